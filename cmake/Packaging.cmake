@@ -1,0 +1,38 @@
+# Installs both libraries, their headers, a CMake package and a pkg-config file.
+set(TQ_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tqtools3d)
+
+install(TARGETS tqplatform tqtools3d
+  EXPORT tqtools3dTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(EXPORT tqtools3dTargets
+  NAMESPACE tqtools3d::
+  DESTINATION ${TQ_CMAKE_INSTALL_DIR})
+
+configure_package_config_file(cmake/tqtools3dConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/tqtools3dConfig.cmake
+  INSTALL_DESTINATION ${TQ_CMAKE_INSTALL_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/tqtools3dConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/tqtools3dConfig.cmake
+  ${PROJECT_BINARY_DIR}/tqtools3dConfigVersion.cmake
+  DESTINATION ${TQ_CMAKE_INSTALL_DIR})
+
+# pkg-config paths relative to the prefix, so the installed tree can move.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(TQ_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  set(TQ_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(TQ_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(TQ_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file(cmake/tqtools3d.pc.in ${PROJECT_BINARY_DIR}/tqtools3d.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tqtools3d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
