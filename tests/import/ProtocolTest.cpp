@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-using TQTIN_3_12_0::TUVIKImporter;
 using tqtest::ListExporter;
 using tqtest::RecordingImporter;
+using TQTIN_3_12_0::TUVIKImporter;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -82,12 +82,12 @@ TEST(TUVIKExporterProtocol, FullStreamOrderAndRingKinds)
     };
     RecordingImporter importer;
     EXPECT_EQ(exporter.exportTo(importer), 0);
-    const Calls expected = {"startImport", "startPoly", "point 0 0", "point 4 0", "point 4 4",
-                            "startPolyIsland", "point 1 1", "point 2 1", "point 2 2", "endPolyIsland",
-                            "endPoly", "startSounding", "point 7 8 9.5", "endSounding", "endImport"};
+    const Calls expected = {"startImport",     "startPoly",     "point 0 0",     "point 4 0",   "point 4 4",
+                            "startPolyIsland", "point 1 1",     "point 2 1",     "point 2 2",   "endPolyIsland",
+                            "endPoly",         "startSounding", "point 7 8 9.5", "endSounding", "endImport"};
     EXPECT_EQ(importer.calls, expected);
     const std::vector<TUVIKImporter::IMPORT_FEATURETYPE> kinds = {
-        TUVIKImporter::IMPORT_POLY, TUVIKImporter::IMPORT_POLY, TUVIKImporter::IMPORT_POLY,
+        TUVIKImporter::IMPORT_POLY,       TUVIKImporter::IMPORT_POLY,       TUVIKImporter::IMPORT_POLY,
         TUVIKImporter::IMPORT_POLYISLAND, TUVIKImporter::IMPORT_POLYISLAND, TUVIKImporter::IMPORT_POLYISLAND,
         TUVIKImporter::IMPORT_SOUNDING};
     EXPECT_EQ(importer.kindAtPoint, kinds);

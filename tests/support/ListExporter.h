@@ -16,7 +16,7 @@ public:
     enum class Kind { Line, Polygon, Symbol, Sounding, SpotHeight };
     struct Feature {
         Kind kind;
-        Ring vertices;           ///< the line, the outer ring, or the one point
+        Ring vertices; ///< the line, the outer ring, or the one point
         std::vector<Ring> islands;
     };
 

@@ -12,11 +12,11 @@ long RecordingImporter::startImport()
 
 void RecordingImporter::endImport() { calls.push_back("endImport"); }
 
-#define TQTEST_RECORD(name)                                                                                  \
-    void RecordingImporter::name()                                                                           \
-    {                                                                                                        \
-        TUVIKImporter::name();                                                                               \
-        calls.push_back(#name);                                                                              \
+#define TQTEST_RECORD(name)                                                                                            \
+    void RecordingImporter::name()                                                                                     \
+    {                                                                                                                  \
+        TUVIKImporter::name();                                                                                         \
+        calls.push_back(#name);                                                                                        \
     }
 TQTEST_RECORD(startLine)
 TQTEST_RECORD(endLine)

@@ -31,9 +31,9 @@ public:
     IMPORT_FEATURETYPE featureType() const { return m_FeatureType; }
 
     std::vector<std::string> calls;
-    long startStatus = 0;             ///< returned by startImport
-    long failingPointStatus = 0;      ///< returned by the point call numbered failAtPoint
-    unsigned int failAtPoint = 0;     ///< 1-based; 0 never fails
+    long startStatus = 0;         ///< returned by startImport
+    long failingPointStatus = 0;  ///< returned by the point call numbered failAtPoint
+    unsigned int failAtPoint = 0; ///< 1-based; 0 never fails
     unsigned int pointsSeen = 0;
     std::vector<IMPORT_FEATURETYPE> kindAtPoint; ///< m_FeatureType seen by each point call
 

@@ -86,10 +86,8 @@ public:
 
 protected:
     /// Carries `in` from `first` into `second`; returns the status of that transform.
-    long transformPoint(TUVIKPP_3_12_0::TUVIKCoordSystem const &first,
-                        TUVIKPP_3_12_0::TUVIKCoordSystem const &second,
-                        TUVIKPP_3_12_0::TUVIKArray<double> const &in,
-                        TUVIKPP_3_12_0::TUVIKArray<double> &out) const;
+    long transformPoint(TUVIKPP_3_12_0::TUVIKCoordSystem const &first, TUVIKPP_3_12_0::TUVIKCoordSystem const &second,
+                        TUVIKPP_3_12_0::TUVIKArray<double> const &in, TUVIKPP_3_12_0::TUVIKArray<double> &out) const;
 
     IMPORT_FEATURETYPE m_FeatureType;
 };

@@ -56,13 +56,13 @@ long TUVIKCoordSystem::Impl::describe()
     if (!horizontal)
         return Status::CS_BAD_DEFINITION;
     const PJ_TYPE type = proj_get_type(horizontal.get());
-    geographic = type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS ||
-                 type == PJ_TYPE_GEOGRAPHIC_CRS;
+    geographic =
+        type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS || type == PJ_TYPE_GEOGRAPHIC_CRS;
 
     const ProjObject cs(proj_crs_get_coordinate_system(ctx, horizontal.get()));
     double unitFactor = 0.0;
-    if (!cs || !proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &unitFactor, nullptr, nullptr,
-                                      nullptr) ||
+    if (!cs ||
+        !proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &unitFactor, nullptr, nullptr, nullptr) ||
         !(unitFactor > 0.0))
         return Status::CS_BAD_DEFINITION;
 
@@ -70,8 +70,7 @@ long TUVIKCoordSystem::Impl::describe()
         // Angular unit: metres per unit along the equator are a * radians per unit.
         const ProjObject ellipsoid(proj_get_ellipsoid(ctx, horizontal.get()));
         double semiMajor = 0.0;
-        if (!ellipsoid ||
-            !proj_ellipsoid_get_parameters(ctx, ellipsoid.get(), &semiMajor, nullptr, nullptr, nullptr) ||
+        if (!ellipsoid || !proj_ellipsoid_get_parameters(ctx, ellipsoid.get(), &semiMajor, nullptr, nullptr, nullptr) ||
             !(semiMajor > 0.0))
             return Status::CS_BAD_DEFINITION;
         userUnitsPerGroundMm = 0.001 / (semiMajor * unitFactor);
@@ -92,9 +91,7 @@ TUVIKCoordSystem::TUVIKCoordSystem(const char *definition) : m_Impl(std::make_un
         setStatus(status);
 }
 
-TUVIKCoordSystem::TUVIKCoordSystem(int epsgCode) : TUVIKCoordSystem(("EPSG:" + std::to_string(epsgCode)).c_str())
-{
-}
+TUVIKCoordSystem::TUVIKCoordSystem(int epsgCode) : TUVIKCoordSystem(("EPSG:" + std::to_string(epsgCode)).c_str()) {}
 
 TUVIKCoordSystem TUVIKCoordSystem::makeLocal(double metresPerUnit)
 {
@@ -109,8 +106,7 @@ TUVIKCoordSystem TUVIKCoordSystem::makeLocal(double metresPerUnit)
     return system;
 }
 
-TUVIKCoordSystem::TUVIKCoordSystem(const TUVIKCoordSystem &other)
-    : TUVIKObject(other), m_Impl(std::make_unique<Impl>())
+TUVIKCoordSystem::TUVIKCoordSystem(const TUVIKCoordSystem &other) : TUVIKObject(other), m_Impl(std::make_unique<Impl>())
 {
     Impl &mine = *m_Impl;
     const Impl &theirs = *other.m_Impl;

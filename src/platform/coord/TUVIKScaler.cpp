@@ -9,8 +9,7 @@ namespace TUVIKPP_3_12_0 {
 
 namespace {
 
-bool usable(double originX, double originY, double originZ, double resolutionX, double resolutionY,
-            double resolutionZ)
+bool usable(double originX, double originY, double originZ, double resolutionX, double resolutionY, double resolutionZ)
 {
     for (double value : {originX, originY, originZ, resolutionX, resolutionY, resolutionZ})
         if (!std::isfinite(value))

@@ -21,8 +21,7 @@ bool onSegment(const TUVIKVector2D &a, const TUVIKVector2D &b, double px, double
     const double cross = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
     if (cross != 0.0)
         return false;
-    return px >= std::min(a.x, b.x) && px <= std::max(a.x, b.x) && py >= std::min(a.y, b.y) &&
-           py <= std::max(a.y, b.y);
+    return px >= std::min(a.x, b.x) && px <= std::max(a.x, b.x) && py >= std::min(a.y, b.y) && py <= std::max(a.y, b.y);
 }
 
 // Crossing-number test of one closed ring, with the boundary reported apart.

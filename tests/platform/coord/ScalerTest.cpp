@@ -34,8 +34,8 @@ TEST(TUVIKScaler, PlanarToleranceFollowsTheFlag)
 TEST(TUVIKScaler, UnusableValuesPutItInError)
 {
     const double nan = std::nan("");
-    const double values[][6] = {{0, 0, 0, 0, 1, 1},  {0, 0, 0, 1, -1, 1}, {0, 0, 0, 1, 1, -1},
-                                {nan, 0, 0, 1, 1, 1}, {0, 0, 0, 1, INFINITY, 1}};
+    const double values[][6] = {
+        {0, 0, 0, 0, 1, 1}, {0, 0, 0, 1, -1, 1}, {0, 0, 0, 1, 1, -1}, {nan, 0, 0, 1, 1, 1}, {0, 0, 0, 1, INFINITY, 1}};
     for (const auto &v : values)
         EXPECT_EQ(TUVIKScaler(v[0], v[1], v[2], v[3], v[4], v[5]).getStatus(),
                   TUVIKPP_3_12_0::TUVIKPlatformStatus::SCALER_BAD_VALUES);

@@ -10,7 +10,8 @@ using TUVIKPP_3_12_0::TUVIKUString;
 TEST(TUVIKUString, NonAsciiTextSurvivesARoundTripInTheCLocale)
 {
     std::setlocale(LC_ALL, "C");
-    const char *text = "Tiefe \xC3\xBC" "ber 5 m \xE2\x80\x93 \xE6\xB0\xB4\xE6\xB7\xB1"; // ü, en dash, CJK
+    const char *text = "Tiefe \xC3\xBC"
+                       "ber 5 m \xE2\x80\x93 \xE6\xB0\xB4\xE6\xB7\xB1"; // ü, en dash, CJK
     TUVIKUString s(text);
     EXPECT_STREQ(s.c_str(), text);
     EXPECT_EQ(s.length(), 19); // UTF-16 code units, not bytes

@@ -1,6 +1,6 @@
+#include <tqtools3d/platform/foundation/TUVIKPlatformStatus.h>
 #include <tqtools3d/platform/geometry/TUVIKAxisAlignedBox.h>
 #include <tqtools3d/platform/geometry/TUVIKnBox.h>
-#include <tqtools3d/platform/foundation/TUVIKPlatformStatus.h>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ TEST(TUVIKnBox, OverlapAndContainmentAreClosed)
         bool contained;
     };
     const Case cases[] = {
-        {Box(1, 1, 2, 2), true, false},          // corner touch
-        {Box(1, 0, 2, 1), true, false},          // edge touch
+        {Box(1, 1, 2, 2), true, false}, // corner touch
+        {Box(1, 0, 2, 1), true, false}, // edge touch
         {Box(std::nextafter(1.0, 2.0), 0, 2, 1), false, false},
-        {Box(0.5, 0.5, 0.5, 0.5), true, true},   // point inside
+        {Box(0.5, 0.5, 0.5, 0.5), true, true}, // point inside
         {Box(0, 0, 1, 1), true, true},
         {Box(-1, -1, 2, 2), true, false},
         {Box(0, 2, 1, 3), false, false},

@@ -11,8 +11,8 @@ TEST(TUVIKCalc, DegreeTrigonometryIsExactOnQuadrants)
     struct Case {
         double degrees, sine, cosine;
     };
-    const Case cases[] = {{0, 0, 1},   {90, 1, 0},    {180, 0, -1}, {270, -1, 0},
-                          {360, 0, 1}, {-90, -1, 0},  {450, 1, 0},  {-180, 0, -1}};
+    const Case cases[] = {{0, 0, 1},   {90, 1, 0},   {180, 0, -1}, {270, -1, 0},
+                          {360, 0, 1}, {-90, -1, 0}, {450, 1, 0},  {-180, 0, -1}};
     for (const Case &c : cases) {
         EXPECT_EQ(TUVIKCalc::SinD(c.degrees), c.sine) << c.degrees;
         EXPECT_EQ(TUVIKCalc::CosD(c.degrees), c.cosine) << c.degrees;

@@ -54,7 +54,8 @@ TEST(TUVIKPolygonPrimitive, PointInPolygonWithAHoleAndOnEdges)
 TEST(TUVIKPolygonPrimitive, ConcaveRingsAndVerticesAtTheRayHeight)
 {
     // A "U" shape: the test ray through y = 2 passes two vertices exactly.
-    const TUVIKPolygonPrimitive u(TUVIKPolygonPrimitive::Ring{{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
+    const TUVIKPolygonPrimitive u(
+        TUVIKPolygonPrimitive::Ring{{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
     long status = 0;
     EXPECT_TRUE(u.isPointInPolygon(1, 3, status, false));
     EXPECT_FALSE(u.isPointInPolygon(3, 3, status, false));

@@ -17,8 +17,7 @@ namespace TUVIKPP_3_12_0 {
 /// themselves); storage never shrinks. New elements are default-initialised,
 /// so new `double` elements hold no particular value. Copies are deep.
 /// Indexing is unchecked (asserted in debug builds).
-template <typename T>
-class TUVIKArray {
+template <typename T> class TUVIKArray {
 public:
     using size_type = std::uint32_t;
     using value_type = T;
@@ -41,8 +40,7 @@ public:
 
     TUVIKArray(const TUVIKArray &other) { *this = other; }
 
-    TUVIKArray(TUVIKArray &&other) noexcept
-        : m_Data(other.m_Data), m_Size(other.m_Size), m_Capacity(other.m_Capacity)
+    TUVIKArray(TUVIKArray &&other) noexcept : m_Data(other.m_Data), m_Size(other.m_Size), m_Capacity(other.m_Capacity)
     {
         other.m_Data = nullptr;
         other.m_Size = 0;

@@ -9,8 +9,7 @@ namespace TUVIKPP_3_12_0 {
 /// Doubly linked list, walked from the head (or back from the tail).
 /// Destroying the list frees its list nodes, never the objects that pointer
 /// values point to. Values may be move-only handles such as TUVIKType.
-template <typename T>
-class TUVIKDList {
+template <typename T> class TUVIKDList {
     struct Node {
         T value;
         Node *prev;
@@ -50,8 +49,7 @@ public:
     TUVIKDList() = default;
     TUVIKDList(const TUVIKDList &) = delete;
     TUVIKDList &operator=(const TUVIKDList &) = delete;
-    TUVIKDList(TUVIKDList &&other) noexcept
-        : m_Head(other.m_Head), m_Tail(other.m_Tail), m_Count(other.m_Count)
+    TUVIKDList(TUVIKDList &&other) noexcept : m_Head(other.m_Head), m_Tail(other.m_Tail), m_Count(other.m_Count)
     {
         other.m_Head = other.m_Tail = nullptr;
         other.m_Count = 0;

@@ -9,8 +9,7 @@ namespace TUVIKPP_3_12_0 {
 /// Singly linked list, walked from the head in the order of appending.
 /// Destroying the list frees its list nodes, never the objects that pointer
 /// values point to.
-template <typename T>
-class TUVIKSList {
+template <typename T> class TUVIKSList {
     struct Node {
         T value;
         Node *next;

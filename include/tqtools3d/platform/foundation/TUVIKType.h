@@ -10,8 +10,7 @@ namespace TUVIKPP_3_12_0 {
 /// The destructor deletes the object. Giving the handle a new object deletes
 /// the old one (unless it is the same object). Copying or assigning one handle
 /// from another moves the object and leaves the source empty.
-template <typename T>
-class TUVIKType {
+template <typename T> class TUVIKType {
 public:
     TUVIKType() = default;
     explicit TUVIKType(T *object) : m_Object(object) {}

@@ -16,9 +16,9 @@ public:
 
     double m_X = 0.0;
     double m_Y = 0.0;
-    std::uint32_t m_Ring = 0;   ///< 0 for the outer ring, 1.. for holes
-    std::uint32_t m_Edge = 0;   ///< index of the edge's first vertex in its ring
-    double m_Along = 0.0;       ///< position on the segment, 0 at its start and 1 at its end
+    std::uint32_t m_Ring = 0; ///< 0 for the outer ring, 1.. for holes
+    std::uint32_t m_Edge = 0; ///< index of the edge's first vertex in its ring
+    double m_Along = 0.0;     ///< position on the segment, 0 at its start and 1 at its end
 };
 
 } // namespace TUVIKCompGeom

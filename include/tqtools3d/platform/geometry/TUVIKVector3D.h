@@ -12,10 +12,7 @@ struct TUVIKVector3D {
     TUVIKVector3D(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
 
     /// All three components equal.
-    bool operator==(const TUVIKVector3D &other) const
-    {
-        return x == other.x && y == other.y && z == other.z;
-    }
+    bool operator==(const TUVIKVector3D &other) const { return x == other.x && y == other.y && z == other.z; }
     bool operator!=(const TUVIKVector3D &other) const { return !(*this == other); }
 };
 

@@ -12,8 +12,7 @@ namespace TUVIKPP_3_12_0 {
 /// A default box is the empty box: lower corner at the largest finite value and
 /// upper corner at its negative on every axis, so that the union with any box is that box.
 /// Overlap and containment are closed: boxes that only touch overlap.
-template <typename T, std::size_t N>
-class TUVIKnBox {
+template <typename T, std::size_t N> class TUVIKnBox {
 public:
     TUVIKnBox()
     {
