@@ -1,0 +1,127 @@
+#include "support/BenchSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace tqbench {
+
+namespace {
+
+std::size_t statusField(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            std::istringstream value(line.substr(prefix.size()));
+            std::size_t kib = 0;
+            value >> kib;
+            return kib * 1024;
+        }
+    }
+    return 0;
+}
+
+// Console output as usual, and the mean real time of every benchmark kept.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate)
+                continue;
+            Sum &sum = m_Times[run.run_name.str()];
+            sum.seconds += run.GetAdjustedRealTime() * unitSeconds(run.time_unit);
+            sum.count += 1;
+        }
+    }
+
+    bool meanSeconds(const std::string &name, double &seconds) const
+    {
+        const auto found = m_Times.find(name);
+        if (found == m_Times.end() || found->second.count == 0)
+            return false;
+        seconds = found->second.seconds / found->second.count;
+        return true;
+    }
+
+private:
+    static double unitSeconds(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-9;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        default:
+            return 1.0;
+        }
+    }
+
+    struct Sum {
+        double seconds = 0.0;
+        int count = 0;
+    };
+    std::map<std::string, Sum> m_Times;
+};
+
+} // namespace
+
+bool smokeRun() { return std::getenv("TQTOOLS3D_BENCH_SMOKE") != nullptr; }
+
+std::size_t sized(std::size_t full, std::size_t smoke) { return smokeRun() ? smoke : full; }
+
+std::size_t peakResidentBytes() { return statusField("VmHWM"); }
+
+std::size_t currentResidentBytes() { return statusField("VmRSS"); }
+
+void resetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bool allWithin = true;
+    std::cout << "\nRatios (real time, subject / reference)" << (smokeRun() ? " -- smoke pass, limits not checked" : "")
+              << '\n';
+    for (const Ratio &ratio : ratios) {
+        double subject = 0.0, reference = 0.0;
+        if (!reporter.meanSeconds(ratio.subject, subject) || !reporter.meanSeconds(ratio.reference, reference) ||
+            reference <= 0.0) {
+            std::cout << "  " << ratio.subject << " / " << ratio.reference << ": not measured in this run\n";
+            continue;
+        }
+        const double value = subject / reference;
+        const bool within = ratio.limit <= 0.0 || value <= ratio.limit;
+        allWithin = allWithin && within;
+        char line[64];
+        std::snprintf(line, sizeof line, "%.3f", value);
+        std::cout << "  " << ratio.subject << " / " << ratio.reference << " = " << line;
+        if (ratio.limit > 0.0)
+            std::cout << " (limit " << ratio.limit << ": " << (within ? "ok" : "MISSED") << ')';
+        if (!ratio.note.empty())
+            std::cout << "  " << ratio.note;
+        std::cout << '\n';
+    }
+    const bool enforce = std::getenv("TQTOOLS3D_BENCH_ENFORCE") != nullptr && !smokeRun();
+    return enforce && !allWithin ? 2 : 0;
+}
+
+} // namespace tqbench
