@@ -1,0 +1,45 @@
+#include <tqtools3d/partition/TUVIKSoundingSource.h>
+
+namespace TQTIN_3_12_0 {
+
+using TUVIKPP_3_12_0::TUVIKCoordSystem;
+
+TUVIKSoundingSource::TUVIKSoundingSource(const TUVIKCoordSystem &coordSystem)
+    : m_CoordSystem(new TUVIKCoordSystem(coordSystem))
+{
+    if (m_CoordSystem->getStatus() != 0)
+        setStatus(m_CoordSystem->getStatus());
+}
+
+TUVIKSoundingSource::TUVIKSoundingSource(TUVIKSoundingSource &other)
+    : TUVIKObject(other), m_CoordSystem(other.m_CoordSystem)
+{
+    other.m_CoordSystem = nullptr;
+}
+
+TUVIKSoundingSource &TUVIKSoundingSource::operator=(TUVIKSoundingSource &other)
+{
+    if (this == &other)
+        return *this;
+    TUVIKObject::operator=(other);
+    TUVIKCoordSystem *old = m_CoordSystem;
+    m_CoordSystem = other.m_CoordSystem;
+    other.m_CoordSystem = nullptr;
+    if (old != m_CoordSystem)
+        delete old;
+    return *this;
+}
+
+TUVIKSoundingSource::~TUVIKSoundingSource() { delete m_CoordSystem; }
+
+unsigned long TUVIKSoundingSource::getNumSoundingGroups() const { return 1; }
+
+const TUVIKCoordSystem &TUVIKSoundingSource::getCoordSystem() const
+{
+    if (m_CoordSystem)
+        return *m_CoordSystem;
+    static const TUVIKCoordSystem moved = TUVIKCoordSystem::makeLocal(0.0); // in error by construction
+    return moved;
+}
+
+} // namespace TQTIN_3_12_0
