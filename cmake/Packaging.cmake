@@ -23,7 +23,15 @@ install(FILES
   ${PROJECT_BINARY_DIR}/tqtools3dConfigVersion.cmake
   DESTINATION ${TQ_CMAKE_INSTALL_DIR})
 
-# pkg-config paths relative to the prefix, so the installed tree can move.
+# pkg-config paths relative to the .pc file itself, so the installed tree can
+# move and `cmake --install --prefix` gives a usable file.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(TQ_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH TQ_PC_UP "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+  string(REGEX REPLACE "/$" "" TQ_PC_UP "${TQ_PC_UP}")
+  set(TQ_PC_PREFIX "\${pcfiledir}/${TQ_PC_UP}")
+endif()
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(TQ_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 else()

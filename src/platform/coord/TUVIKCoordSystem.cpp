@@ -17,8 +17,6 @@ namespace Status = TUVIKPlatformStatus;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Every system gets an identity of its own that is never reused, so a cached
 // transformation is never applied to a different target.
 std::uint64_t nextIdentity()

@@ -79,8 +79,10 @@ TEST(TUVIKArray, AssignmentIsDeepAndReallocatesOnlyWhenTooSmall)
     copy[1] = -1.0;
     EXPECT_EQ(source[1], 2.0);
 
-    copy = copy;
+    const TUVIKArray<double> &alias = copy; // self-assignment keeps the contents
+    copy = alias;
     EXPECT_EQ(copy.size(), 3u);
+    EXPECT_EQ(copy[1], -1.0);
 }
 
 TEST(TUVIKArray, DestroysElementsItDropsAndHolds)

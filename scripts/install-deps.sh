@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the benchmarks need.
+# Packages already present are skipped; sudo is used when not run as root.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ clang clang-format pkg-config
+    libclang-rt-14-dev
+    libicu-dev libproj-dev proj-data libsqlite3-dev
+    libgdal-dev gdal-bin
+    libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+    libcli11-dev libfast-float-dev
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+else
+    as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
