@@ -238,6 +238,21 @@ TEST(SoundingPartition, MaximumFromTheBudgetAtThirtySixBytes)
     }
 }
 
+TEST(SoundingPartition, InitCallsTheDerivedMaximumAndStopsOnItsStatus)
+{
+    class FailingMaximum : public TestPartitioner {
+    public:
+        using TestPartitioner::TestPartitioner;
+        long calcMaxPartitionSize() override { return 77; }
+    };
+    MemorySoundingSource source;
+    source.add(1, 1, 1, 1);
+    FailingMaximum partitioner(source, 100, 36.0, 0.0);
+    EXPECT_EQ(partitioner.init(), 77);
+    EXPECT_EQ(partitioner.getNumPartitions(), 0u);
+    EXPECT_TRUE(source.countBoxes.empty());
+}
+
 TEST(SoundingPartition, UnusableElementSizesAndExtentsAreRefused)
 {
     const double nan = std::nan("");
