@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,8 +63,6 @@ private:
     const tqbench::SyntheticSurveySource &m_Survey;
 };
 
-unsigned int budgetFor(std::int64_t arg) { return static_cast<unsigned int>(arg); }
-
 // The count boxes of one partitioning run, in the order asked.
 std::vector<Box> countBoxes(unsigned int budgetMB)
 {
@@ -77,7 +74,7 @@ std::vector<Box> countBoxes(unsigned int budgetMB)
 
 void BM_Partition(benchmark::State &state)
 {
-    const unsigned int budgetMB = budgetFor(state.range(0));
+    const unsigned int budgetMB = static_cast<unsigned int>(state.range(0));
     const tqbench::SyntheticSurveySource &source = survey();
     // One run outside the timing for the counts and the memory the partitioner takes.
     const std::size_t before = tqbench::currentResidentBytes();
@@ -117,7 +114,7 @@ void BM_Partition(benchmark::State &state)
 // Floor: the same count queries without the partitioner around them.
 void BM_CountFloor(benchmark::State &state)
 {
-    const std::vector<Box> boxes = countBoxes(budgetFor(state.range(0)));
+    const std::vector<Box> boxes = countBoxes(static_cast<unsigned int>(state.range(0)));
     const tqbench::SyntheticSurveySource &source = survey();
     for (auto _ : state) {
         unsigned long total = 0;
