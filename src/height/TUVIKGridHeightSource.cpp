@@ -1,0 +1,179 @@
+#include <tqtools3d/height/TUVIKGridHeightSource.h>
+
+#include <tqtools3d/height/TUVIKHeightStatus.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace TQTIN_3_12_0 {
+
+using TUVIKPP_3_12_0::TUVIKArray;
+using TUVIKPP_3_12_0::TUVIKCoordSystem;
+using TUVIKPP_3_12_0::TUVIKnBox;
+namespace Status = TUVIKHeightStatus;
+
+namespace {
+
+bool isUsablePixelSize(double size) { return std::isfinite(size) && size > 0.0; }
+
+// Index of the nearest sample to sample coordinate `u` (whole numbers at the
+// samples), clamped to the grid.
+std::uint32_t nearestIndex(double u, std::uint32_t count)
+{
+    const double rounded = std::floor(u + 0.5);
+    if (!(rounded > 0.0))
+        return 0;
+    return rounded >= count - 1 ? count - 1 : static_cast<std::uint32_t>(rounded);
+}
+
+// Lower sample index and the weight of the next one, for `u` clamped to the samples.
+std::uint32_t lowerIndex(double u, std::uint32_t count, double &fraction)
+{
+    const double clamped = std::min(std::max(u, 0.0), static_cast<double>(count - 1));
+    const auto index = static_cast<std::uint32_t>(clamped);
+    fraction = clamped - index;
+    return index;
+}
+
+} // namespace
+
+TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKCoordSystem &coordSys, const Layout &layout,
+                                             TUVIKArray<float> values, float noDataValue,
+                                             Interpolation_Type interpolation, double dummyValue)
+    : TUVIKRastHeightSource(coordSys, false, layout.pixelCentered, true, dummyValue), m_Values(std::move(values)),
+      m_NoDataValue(noDataValue), m_Interpolation(interpolation), m_OriginX(layout.originX), m_OriginY(layout.originY)
+{
+    if (getStatus() != 0)
+        return;
+    if (!isUsablePixelSize(layout.pixelSizeX) || !isUsablePixelSize(layout.pixelSizeY)) {
+        setStatus(Status::PIXEL_SIZE_NOT_POSITIVE);
+        return;
+    }
+    if (!std::isfinite(layout.originX) || !std::isfinite(layout.originY)) {
+        setStatus(Status::COORDINATE_NOT_FINITE);
+        return;
+    }
+    if (static_cast<std::uint64_t>(layout.numRows) * layout.numCols != m_Values.size()) {
+        setStatus(Status::GRID_SIZE_MISMATCH);
+        return;
+    }
+    m_NumRows = layout.numRows;
+    m_NumCols = layout.numCols;
+    m_PixelSizeX = layout.pixelSizeX;
+    m_PixelSizeY = layout.pixelSizeY;
+}
+
+TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKGridHeightSource &other)
+    : TUVIKRastHeightSource(other), m_Values(other.m_Values), m_NoDataValue(other.m_NoDataValue),
+      m_Interpolation(other.m_Interpolation), m_OriginX(other.m_OriginX), m_OriginY(other.m_OriginY),
+      m_VerticalDatum(other.m_VerticalDatum)
+{
+    m_Name = other.m_Name;
+}
+
+TUVIKGridHeightSource::~TUVIKGridHeightSource() = default;
+
+double TUVIKGridHeightSource::getHeight(double &x, double &y, long &status) const
+{
+    status = getStatus();
+    if (status != 0 || m_Values.empty())
+        return getDummyValue();
+    const double maxX = m_OriginX + m_NumCols * m_PixelSizeX;
+    const double maxY = m_OriginY + m_NumRows * m_PixelSizeY;
+    if (!(x >= m_OriginX && x <= maxX && y >= m_OriginY && y <= maxY))
+        return getDummyValue();
+    return m_Interpolation == BILINEAR ? bilinearHeight(x, y) : nearestHeight(x, y);
+}
+
+double TUVIKGridHeightSource::nearestHeight(double x, double y) const
+{
+    const double shift = isPixelCentered() ? 0.5 : 0.0;
+    const std::uint32_t col = nearestIndex((x - m_OriginX) / m_PixelSizeX - shift, m_NumCols);
+    const std::uint32_t row = nearestIndex((y - m_OriginY) / m_PixelSizeY - shift, m_NumRows);
+    const float value = m_Values[row * m_NumCols + col];
+    return hasHeight(value) ? value : getDummyValue();
+}
+
+double TUVIKGridHeightSource::bilinearHeight(double x, double y) const
+{
+    const double shift = isPixelCentered() ? 0.5 : 0.0;
+    double fx = 0.0, fy = 0.0;
+    const std::uint32_t col = lowerIndex((x - m_OriginX) / m_PixelSizeX - shift, m_NumCols, fx);
+    const std::uint32_t row = lowerIndex((y - m_OriginY) / m_PixelSizeY - shift, m_NumRows, fy);
+    const std::uint32_t nextCol = std::min(col + 1, m_NumCols - 1);
+    const std::uint32_t nextRow = std::min(row + 1, m_NumRows - 1);
+
+    const struct {
+        std::uint32_t row, col;
+        double weight;
+    } corners[4] = {{row, col, (1.0 - fx) * (1.0 - fy)},
+                    {row, nextCol, fx * (1.0 - fy)},
+                    {nextRow, col, (1.0 - fx) * fy},
+                    {nextRow, nextCol, fx * fy}};
+    double height = 0.0;
+    for (const auto &corner : corners) {
+        if (corner.weight == 0.0)
+            continue;
+        const float value = m_Values[corner.row * m_NumCols + corner.col];
+        if (!hasHeight(value))
+            return getDummyValue();
+        height += corner.weight * value;
+    }
+    return height;
+}
+
+long TUVIKGridHeightSource::getExtent(TUVIKnBox<double, 2> &extent) const
+{
+    if (getStatus() != 0)
+        return getStatus();
+    extent = TUVIKnBox<double, 2>(m_OriginX, m_OriginY, m_OriginX + m_NumCols * m_PixelSizeX,
+                                  m_OriginY + m_NumRows * m_PixelSizeY);
+    return 0;
+}
+
+long TUVIKGridHeightSource::readRaster(unsigned int row, unsigned int col, unsigned int numRows, unsigned int numCols,
+                                       float *buffer, unsigned int bufferSize, unsigned int rowStride,
+                                       unsigned int band) const
+{
+    if (getStatus() != 0)
+        return getStatus();
+    if (band != 0)
+        return Status::READ_NO_SUCH_BAND;
+    if (static_cast<std::uint64_t>(row) + numRows > m_NumRows || static_cast<std::uint64_t>(col) + numCols > m_NumCols)
+        return Status::READ_OUTSIDE_RASTER;
+    if (numRows == 0 || numCols == 0)
+        return 0;
+    if (!buffer || rowStride < numCols || static_cast<std::uint64_t>(numRows - 1) * rowStride + numCols > bufferSize)
+        return Status::READ_BAD_BUFFER;
+    for (unsigned int r = 0; r < numRows; ++r) {
+        const float *source = m_Values.data() + static_cast<std::size_t>(row + r) * m_NumCols + col;
+        std::copy(source, source + numCols, buffer + static_cast<std::size_t>(r) * rowStride);
+    }
+    return 0;
+}
+
+long TUVIKGridHeightSource::getMinMaxHeight(double &min, double &max) const
+{
+    if (getStatus() != 0)
+        return getStatus();
+    float low = 0.0f, high = 0.0f;
+    bool any = false;
+    for (const float value : m_Values) {
+        if (!hasHeight(value))
+            continue;
+        if (!any) {
+            low = high = value;
+            any = true;
+        } else {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    }
+    min = any ? low : getDummyValue();
+    max = any ? high : getDummyValue();
+    return 0;
+}
+
+} // namespace TQTIN_3_12_0
