@@ -42,6 +42,18 @@ inline void stepIncrement(double dx, double dy, double step, double &incX, doubl
     }
 }
 
+/// Writes `n` positions start + j (incX, incY), j = 1..n, accumulated by
+/// repeated addition.
+template <typename Access, typename Point>
+void emitSteps(Point *point, std::uint32_t n, double x, double y, double incX, double incY, double dummy)
+{
+    for (std::uint32_t j = 0; j < n; ++j) {
+        x += incX;
+        y += incY;
+        Access::put(point[j], x, y, dummy);
+    }
+}
+
 /// The sampling shared by both point flavours. `Access` tells how to read a
 /// vertex of `Line` and write a point of `Out`:
 ///   static bool usable(const Vertex &)  at least x and y
@@ -93,18 +105,11 @@ long sampleLine(const Line &line, double step, double dummy, Out &out)
         while (lastIndex >= out.size())
             out.setSize(out.size() + 100);
 
-        double x = Access::x(start);
-        double y = Access::y(start);
-        Access::put(out[k++], x, y, dummy);
+        Access::put(out[k++], Access::x(start), Access::y(start), dummy);
         if (count > 1) {
             double incX, incY;
-            stepIncrement(Access::x(end) - x, Access::y(end) - y, step, incX, incY);
-            auto *point = &out[k];
-            for (std::uint32_t j = 1; j < count; ++j) {
-                x += incX;
-                y += incY;
-                Access::put(*point++, x, y, dummy);
-            }
+            stepIncrement(Access::x(end) - Access::x(start), Access::y(end) - Access::y(start), step, incX, incY);
+            emitSteps<Access>(&out[k], count - 1, Access::x(start), Access::y(start), incX, incY, dummy);
             k += count - 1;
         }
         // The next segment's start vertex (the same vertex) overwrites it.

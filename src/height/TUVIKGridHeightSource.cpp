@@ -9,23 +9,26 @@
 
 namespace TQTIN_3_12_0 {
 
+using TUVIKCompGeom::TUVIKVector3D;
 using TUVIKPP_3_12_0::TUVIKArray;
 using TUVIKPP_3_12_0::TUVIKCoordSystem;
 using TUVIKPP_3_12_0::TUVIKnBox;
+using TUVIKPP_3_12_0::TUVIKProgress;
 namespace Status = TUVIKHeightStatus;
 
 namespace {
 
 bool isUsablePixelSize(double size) { return std::isfinite(size) && size > 0.0; }
 
-// Index of the nearest sample to sample coordinate `u` (whole numbers at the
-// samples), clamped to the grid.
+// Index of the nearest sample to sample coordinate `u` >= -0.5 (whole
+// numbers at the samples), clamped to the grid; points inside the extent
+// never give less, so truncation rounds.
 std::uint32_t nearestIndex(double u, std::uint32_t count)
 {
-    const double rounded = std::floor(u + 0.5);
-    if (!(rounded > 0.0))
+    const double shifted = u + 0.5;
+    if (!(shifted > 0.0))
         return 0;
-    return rounded >= count - 1 ? count - 1 : static_cast<std::uint32_t>(rounded);
+    return shifted >= count ? count - 1 : static_cast<std::uint32_t>(shifted);
 }
 
 // Lower sample index and the weight of the next one, for `u` clamped to the samples.
@@ -63,6 +66,7 @@ TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKCoordSystem &coordSys, c
     m_NumCols = layout.numCols;
     m_PixelSizeX = layout.pixelSizeX;
     m_PixelSizeY = layout.pixelSizeY;
+    placeGrid();
 }
 
 TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKGridHeightSource &other)
@@ -71,6 +75,18 @@ TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKGridHeightSource &other)
       m_VerticalDatum(other.m_VerticalDatum)
 {
     m_Name = other.m_Name;
+    placeGrid();
+}
+
+void TUVIKGridHeightSource::placeGrid()
+{
+    if (m_PixelSizeX <= 0.0 || m_PixelSizeY <= 0.0)
+        return; // a grid in error has no extent
+    m_MaxX = m_OriginX + m_NumCols * m_PixelSizeX;
+    m_MaxY = m_OriginY + m_NumRows * m_PixelSizeY;
+    m_SamplesPerUnitX = 1.0 / m_PixelSizeX;
+    m_SamplesPerUnitY = 1.0 / m_PixelSizeY;
+    m_SampleShift = isPixelCentered() ? 0.5 : 0.0;
 }
 
 TUVIKGridHeightSource::~TUVIKGridHeightSource() = default;
@@ -80,28 +96,89 @@ double TUVIKGridHeightSource::getHeight(double &x, double &y, long &status) cons
     status = getStatus();
     if (status != 0 || m_Values.empty())
         return getDummyValue();
-    const double maxX = m_OriginX + m_NumCols * m_PixelSizeX;
-    const double maxY = m_OriginY + m_NumRows * m_PixelSizeY;
-    if (!(x >= m_OriginX && x <= maxX && y >= m_OriginY && y <= maxY))
-        return getDummyValue();
-    return m_Interpolation == BILINEAR ? bilinearHeight(x, y) : nearestHeight(x, y);
+    if (m_Interpolation == BILINEAR) {
+        if (!(x >= m_OriginX && x <= m_MaxX && y >= m_OriginY && y <= m_MaxY))
+            return getDummyValue();
+        return bilinearHeight(x, y);
+    }
+    return cellHeight(nearestRow(y), nearestColumn(x));
 }
 
-double TUVIKGridHeightSource::nearestHeight(double x, double y) const
+// The nearest sample's column and row, kOutside beyond the extent (or NaN).
+std::uint32_t TUVIKGridHeightSource::nearestColumn(double x) const
 {
-    const double shift = isPixelCentered() ? 0.5 : 0.0;
-    const std::uint32_t col = nearestIndex((x - m_OriginX) / m_PixelSizeX - shift, m_NumCols);
-    const std::uint32_t row = nearestIndex((y - m_OriginY) / m_PixelSizeY - shift, m_NumRows);
+    if (!(x >= m_OriginX && x <= m_MaxX))
+        return kOutside;
+    return nearestIndex((x - m_OriginX) * m_SamplesPerUnitX - m_SampleShift, m_NumCols);
+}
+
+std::uint32_t TUVIKGridHeightSource::nearestRow(double y) const
+{
+    if (!(y >= m_OriginY && y <= m_MaxY))
+        return kOutside;
+    return nearestIndex((y - m_OriginY) * m_SamplesPerUnitY - m_SampleShift, m_NumRows);
+}
+
+double TUVIKGridHeightSource::cellHeight(std::uint32_t row, std::uint32_t col) const
+{
+    if (row == kOutside || col == kOutside)
+        return getDummyValue();
     const float value = m_Values[row * m_NumCols + col];
     return hasHeight(value) ? value : getDummyValue();
 }
 
+long TUVIKGridHeightSource::queryRect(const TupleList &rect, Points3D &out, TUVIKProgress *progress) const
+{
+    if (getStatus() != 0 || m_Values.empty() || m_Interpolation != NEAREST)
+        return TUVIKRastHeightSource::queryRect(rect, out, progress);
+    long status = checkRectangle(rect);
+    if (status != 0)
+        return status;
+    std::uint32_t rows = 0, cols = 0;
+    status = sampleGridSize(rect, rows, cols);
+    if (status != 0) {
+        out.setSize(0);
+        return status;
+    }
+    out.setSize(rows * cols);
+    if (rows == 0 || cols == 0)
+        return 0;
+
+    // Every row has the same x positions: find their columns once.
+    fillRow(rect, 0, cols, out.data());
+    TUVIKArray<std::uint32_t> columns(cols);
+    for (std::uint32_t j = 0; j < cols; ++j)
+        columns[j] = nearestColumn(out[j].x);
+
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        TUVIKVector3D *row = out.data() + static_cast<std::size_t>(i) * cols;
+        fillRow(rect, i, cols, row); // dummy heights, kept where there is no cell value
+        const std::uint32_t sampleRow = nearestRow(row[0].y);
+        if (sampleRow != kOutside) {
+            const float *cells = m_Values.data() + static_cast<std::size_t>(sampleRow) * m_NumCols;
+            const float noData = m_NoDataValue;
+            for (std::uint32_t j = 0; j < cols; ++j) {
+                const std::uint32_t col = columns[j];
+                if (col == kOutside)
+                    continue;
+                const float value = cells[col];
+                if (value == value && value != noData)
+                    row[j].z = value;
+            }
+        }
+        if (progress) {
+            for (std::uint32_t j = 0; j < cols; ++j)
+                progress->step();
+        }
+    }
+    return 0;
+}
+
 double TUVIKGridHeightSource::bilinearHeight(double x, double y) const
 {
-    const double shift = isPixelCentered() ? 0.5 : 0.0;
     double fx = 0.0, fy = 0.0;
-    const std::uint32_t col = lowerIndex((x - m_OriginX) / m_PixelSizeX - shift, m_NumCols, fx);
-    const std::uint32_t row = lowerIndex((y - m_OriginY) / m_PixelSizeY - shift, m_NumRows, fy);
+    const std::uint32_t col = lowerIndex((x - m_OriginX) * m_SamplesPerUnitX - m_SampleShift, m_NumCols, fx);
+    const std::uint32_t row = lowerIndex((y - m_OriginY) * m_SamplesPerUnitY - m_SampleShift, m_NumRows, fy);
     const std::uint32_t nextCol = std::min(col + 1, m_NumCols - 1);
     const std::uint32_t nextRow = std::min(row + 1, m_NumRows - 1);
 
@@ -128,8 +205,7 @@ long TUVIKGridHeightSource::getExtent(TUVIKnBox<double, 2> &extent) const
 {
     if (getStatus() != 0)
         return getStatus();
-    extent = TUVIKnBox<double, 2>(m_OriginX, m_OriginY, m_OriginX + m_NumCols * m_PixelSizeX,
-                                  m_OriginY + m_NumRows * m_PixelSizeY);
+    extent = TUVIKnBox<double, 2>(m_OriginX, m_OriginY, m_MaxX, m_MaxY);
     return 0;
 }
 
@@ -158,19 +234,16 @@ long TUVIKGridHeightSource::getMinMaxHeight(double &min, double &max) const
 {
     if (getStatus() != 0)
         return getStatus();
-    float low = 0.0f, high = 0.0f;
-    bool any = false;
+    // Starting beyond every float, so the first value with a height replaces both.
+    float low = INFINITY, high = -INFINITY;
+    const float noData = m_NoDataValue;
     for (const float value : m_Values) {
-        if (!hasHeight(value))
-            continue;
-        if (!any) {
-            low = high = value;
-            any = true;
-        } else {
-            low = std::min(low, value);
-            high = std::max(high, value);
+        if (value != noData) { // NaN compares false below and changes nothing
+            low = value < low ? value : low;
+            high = value > high ? value : high;
         }
     }
+    const bool any = low <= high;
     min = any ? low : getDummyValue();
     max = any ? high : getDummyValue();
     return 0;

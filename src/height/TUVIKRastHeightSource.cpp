@@ -142,13 +142,15 @@ long TUVIKRastHeightSource::sampleGridSize(const TupleList &rect, std::uint32_t 
 void TUVIKRastHeightSource::fillRow(const TupleList &rect, std::uint32_t row, std::uint32_t cols,
                                     TUVIKVector3D *points) const
 {
+    // Locals, so the stores into `points` cannot be taken to change them.
     const bool centred = isCentred();
+    const double pixelX = m_PixelSizeX;
     const double y = rect[0][1] + row * m_PixelSizeY + (centred ? 0.5 * m_PixelSizeY : 0.0);
-    const double halfX = centred ? 0.5 * m_PixelSizeX : 0.0;
+    const double halfX = centred ? 0.5 * pixelX : 0.0;
     const double x0 = rect[0][0];
     const double dummy = getDummyValue();
     for (std::uint32_t j = 0; j < cols; ++j)
-        points[j] = TUVIKVector3D(x0 + j * m_PixelSizeX + halfX, y, dummy);
+        points[j] = TUVIKVector3D(x0 + j * pixelX + halfX, y, dummy);
 }
 
 long TUVIKRastHeightSource::calcRectXY(const TupleList &rect, Points3D &out) const

@@ -293,3 +293,28 @@ TEST(TUVIKGridHeightSource, ProfilesReadTheGridAtEverySamplePosition)
     for (const TUVIKVector3D &p : profile)
         EXPECT_EQ(p.z, heightAt(grid, p.x, p.y)) << p.x << ' ' << p.y;
 }
+
+TEST(TUVIKGridHeightSource, RectangleQueryEqualsReadingEverySampleThroughGetHeight)
+{
+    // The grid's own query finds rows and columns once; the raster base reads
+    // every sample through getHeight. Both must agree bit for bit, inside,
+    // across and beyond the grid, for both pixel placements.
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> corner(95.0, 112.0), cornerY(198.0, 205.0), size(0.0, 9.0);
+    for (const bool centred : {true, false}) {
+        const TUVIKGridHeightSource grid = smallGrid(centred, TUVIKGridHeightSource::NEAREST);
+        for (int round = 0; round < 300; ++round) {
+            const double x = corner(random), y = cornerY(random);
+            const TupleList rect = rectangle(x, y, x + size(random), y + size(random) * 0.5);
+            SCOPED_TRACE(::testing::Message() << "seed 99, round " << round << ", centred " << centred);
+            CountingProgress fastSteps, baseSteps;
+            Points3D fast, base;
+            ASSERT_EQ(grid.queryRect(rect, fast, &fastSteps), 0);
+            ASSERT_EQ(grid.TUVIKRastHeightSource::queryRect(rect, base, &baseSteps), 0);
+            ASSERT_EQ(fast.size(), base.size());
+            EXPECT_EQ(fastSteps.steps, baseSteps.steps);
+            for (unsigned int i = 0; i < fast.size(); ++i)
+                ASSERT_EQ(fast[i], base[i]) << i;
+        }
+    }
+}

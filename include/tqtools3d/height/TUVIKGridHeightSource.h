@@ -68,6 +68,10 @@ public:
     /// value for both when no cell has one.
     long getMinMaxHeight(double &min, double &max) const override;
 
+    /// The raster query, with the same result as reading every sample through
+    /// getHeight; nearest grids find each row's and column's sample once.
+    long queryRect(const TupleList &rect, Points3D &out, TUVIKPP_3_12_0::TUVIKProgress *progress) const override;
+
     void setName(const TUVIKPP_3_12_0::TUVIKUString &name) { m_Name = name; }
     void setVerticalDatum(const TUVIKPP_3_12_0::TUVIKUString &datum) { m_VerticalDatum = datum; }
 
@@ -78,7 +82,11 @@ public:
 
 private:
     bool hasHeight(float value) const { return value == value && value != m_NoDataValue; }
-    double nearestHeight(double x, double y) const;
+    void placeGrid();
+    static constexpr std::uint32_t kOutside = 0xFFFFFFFFu;
+    std::uint32_t nearestColumn(double x) const;
+    std::uint32_t nearestRow(double y) const;
+    double cellHeight(std::uint32_t row, std::uint32_t col) const;
     double bilinearHeight(double x, double y) const;
 
     TUVIKPP_3_12_0::TUVIKArray<float> m_Values;
@@ -87,6 +95,13 @@ private:
     double m_OriginX;
     double m_OriginY;
     TUVIKPP_3_12_0::TUVIKUString m_VerticalDatum;
+    // Derived from the shape by placeGrid(): the extent's maximum corner and
+    // the map from positions to sample coordinates (whole at the samples).
+    double m_MaxX = 0.0;
+    double m_MaxY = 0.0;
+    double m_SamplesPerUnitX = 0.0;
+    double m_SamplesPerUnitY = 0.0;
+    double m_SampleShift = 0.0;
 };
 
 } // namespace TQTIN_3_12_0

@@ -88,6 +88,15 @@ protected:
     /// The sample grid of `rect` with dummy heights; on failure `out` is unchanged.
     long calcRectXY(const TupleList &rect, Points3D &out) const;
 
+    // The steps of queryRect, for subclasses that read a whole rectangle at
+    // once: the corner checks (RECT_TOO_FEW_CORNERS, RECT_CORNER_TOO_SHORT),
+    // the grid size by calcNumRowCol with every other refusal, and the
+    // positions of one row of samples with dummy heights.
+    long checkRectangle(const TupleList &rect) const;
+    long sampleGridSize(const TupleList &rect, std::uint32_t &rows, std::uint32_t &cols) const;
+    void fillRow(const TupleList &rect, std::uint32_t row, std::uint32_t cols,
+                 TUVIKCompGeom::TUVIKVector3D *points) const;
+
     /// Pixel quotients less than this short of a whole number count as that
     /// number in corner-positioned grids.
     static const double m_RoundOffEpsilon;
@@ -99,10 +108,6 @@ protected:
 
 private:
     bool isCentred() const { return m_PixelCentered || m_TruePositioned; }
-    long checkRectangle(const TupleList &rect) const;
-    long sampleGridSize(const TupleList &rect, std::uint32_t &rows, std::uint32_t &cols) const;
-    void fillRow(const TupleList &rect, std::uint32_t row, std::uint32_t cols,
-                 TUVIKCompGeom::TUVIKVector3D *points) const;
 
     bool m_PixelCentered;
     bool m_FixedPixelSize;
