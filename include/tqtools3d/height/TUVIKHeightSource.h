@@ -52,7 +52,8 @@ public:
     /// Profile of a line of tuples (x and y first) with one position every
     /// `step` along each segment, plus every vertex; `out` receives tuples
     /// (x, y, height). On failure of getHeight the later points keep the
-    /// dummy height; on any other failure `out` is empty.
+    /// dummy height; on any other failure `out` is empty. An infinite step
+    /// gives the vertices alone.
     virtual long getLine(const TupleList &line, const double &step, TupleList &out) const;
     /// The same on vectors.
     virtual long getLine(const Line2D &line, const double &step, Points3D &out) const;
