@@ -129,11 +129,15 @@ double TUVIKGridHeightSource::cellHeight(std::uint32_t row, std::uint32_t col) c
 
 long TUVIKGridHeightSource::queryRect(const TupleList &rect, Points3D &out, TUVIKProgress *progress) const
 {
-    if (getStatus() != 0 || m_Values.empty() || m_Interpolation != NEAREST)
-        return TUVIKRastHeightSource::queryRect(rect, out, progress);
     long status = checkRectangle(rect);
     if (status != 0)
         return status;
+    if (getStatus() != 0) { // a grid in error answers with its own status
+        out.setSize(0);
+        return getStatus();
+    }
+    if (m_Values.empty() || m_Interpolation != NEAREST)
+        return TUVIKRastHeightSource::queryRect(rect, out, progress);
     std::uint32_t rows = 0, cols = 0;
     status = sampleGridSize(rect, rows, cols);
     if (status != 0) {

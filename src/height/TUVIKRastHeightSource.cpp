@@ -72,6 +72,10 @@ long TUVIKRastHeightSource::getMinMaxHeight(double &, double &) const { return S
 void TUVIKRastHeightSource::calcNumRowCol(const Tuple &min, const Tuple &max, unsigned long &rows,
                                           unsigned long &cols) const
 {
+    if (min.size() < 2 || max.size() < 2) {
+        rows = cols = 0; // not a rectangle
+        return;
+    }
     const double rowQuotient = (max[1] - min[1]) / m_PixelSizeY;
     const double colQuotient = (max[0] - min[0]) / m_PixelSizeX;
     if (isCentred()) {

@@ -110,7 +110,11 @@ TEST(TUVIKGridHeightSource, BadGridsAreInError)
         EXPECT_EQ(grid.getHeight(x, y, status), kDummy) << c.name;
         EXPECT_EQ(status, c.status) << c.name;
         Points3D out;
-        EXPECT_NE(grid.getRect(rectangle(0, 0, 1, 1), out), 0) << c.name;
+        EXPECT_EQ(grid.getRect(rectangle(0, 0, 1, 1), out), c.status) << c.name;
+        double min = 0, max = 0;
+        EXPECT_EQ(grid.getMinMaxHeight(min, max), c.status) << c.name;
+        TUVIKnBox<double, 2> extent;
+        EXPECT_EQ(grid.getExtent(extent), c.status) << c.name;
     }
     const TUVIKGridHeightSource badSystem(TUVIKCoordSystem("not a system"), TUVIKGridHeightSource::Layout(),
                                           TUVIKArray<float>(), kNoData, TUVIKGridHeightSource::NEAREST, kDummy);

@@ -251,6 +251,11 @@ TEST(TUVIKRastHeightSource, BadRectanglesAndPixelSizesAreRefusedBeforeAllocating
     zero.calcNumRowCol(Tuple{0, 0}, Tuple{nan, -5}, rows, cols);
     EXPECT_EQ(rows, 0u);
     EXPECT_EQ(cols, 0u);
+    const ScriptedRaster corner(false, 1.0, 1.0);
+    rows = cols = 9;
+    corner.calcNumRowCol(Tuple{0}, Tuple{3, 2}, rows, cols);
+    EXPECT_EQ(rows, 0u);
+    EXPECT_EQ(cols, 0u);
 }
 
 TEST(TUVIKRastHeightSource, PolygonQueriesRunOnTheSampleGrid)

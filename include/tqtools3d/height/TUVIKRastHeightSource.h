@@ -62,9 +62,10 @@ public:
 
     /// Rows and columns of the sample grid spanned by `min` and `max`: whole
     /// pixels (rounded half up) when centred, pixel corners on the closed span
-    /// when corner-positioned. Inputs outside the contract (a pixel size that
-    /// is not positive, reversed corners, NaN) give 0, quotients beyond 32 bits
-    /// saturate.
+    /// when corner-positioned. Inputs outside the contract stay defined:
+    /// corners of fewer than 2 values give 0, negative or NaN quotients (a
+    /// pixel size that is not positive, reversed corners) truncate to 0 and
+    /// quotients beyond 32 bits saturate.
     virtual void calcNumRowCol(const Tuple &min, const Tuple &max, unsigned long &rows, unsigned long &cols) const;
 
     /// Widens an extent of sample positions to the extent of their pixels.
