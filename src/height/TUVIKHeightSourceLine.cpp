@@ -42,6 +42,10 @@ struct VectorAccess {
 
 long TUVIKHeightSource::calcLineXY(const TupleList &line, const double &step, TupleList &out) const
 {
+    if (&out == &line) { // sample a copy, since writing the output moves the line's storage
+        const TupleList vertices(line);
+        return LineSampling::sampleLine<TupleAccess>(vertices, step, m_DummyValue, out);
+    }
     return LineSampling::sampleLine<TupleAccess>(line, step, m_DummyValue, out);
 }
 
@@ -58,6 +62,8 @@ long TUVIKHeightSource::getLine(const TupleList &line, const double &step, Tuple
         return Status::LINE_TOO_SHORT;
     if (line[0].size() != 2)
         return Status::LINE_FIRST_VERTEX_NOT_2D;
+    if (&out == &line)
+        out.setSize(0); // the output is emptied before sampling, which leaves this line no vertex
     long status = calcLineXY(line, step, out);
     if (status != 0) {
         out.setSize(0);

@@ -184,6 +184,23 @@ TEST(LineProfile, ReusedOutputHoldsOnlyTheNewProfile)
     }
 }
 
+TEST(LineProfile, OutputThatIsTheLineItself)
+{
+    const ScriptedSource source(localSystem(), kDummy);
+    // calcLineXY replaces the line by its profile.
+    TupleList line = tupleLine({{0, 0}, {0, 3}, {1, 3}});
+    ASSERT_EQ(source.calcLineXY(line, 1.0, line), 0);
+    ASSERT_EQ(line.size(), 5u);
+    EXPECT_EQ(line[3][0], 0.0);
+    EXPECT_EQ(line[3][1], 3.0);
+    EXPECT_EQ(line[4][0], 1.0);
+    EXPECT_EQ(line[4][2], kDummy);
+    // getLine empties its output first, so the line has no vertex left to sample.
+    TupleList again = tupleLine({{0, 0}, {0, 3}});
+    EXPECT_EQ(source.getLine(again, 1.0, again), Status::LINE_TOO_FEW_VERTICES);
+    EXPECT_EQ(again.size(), 0u);
+}
+
 TEST(LineProfile, TupleLengthsArePlanarWhateverTheVerticesCarry)
 {
     // Later vertices with a z: the step count still comes from x and y only,
