@@ -72,6 +72,7 @@ const std::vector<ProfileCase> &profileCases()
         {"shared middle vertex once", {{0, 0}, {2, 0}, {2, 2}}, 1, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, 0},
         {"repeated vertex twice", {{0, 0}, {0, 0}, {2, 0}}, 1, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}, 0},
         {"step longer than the line", {{0, 0}, {1, 1}}, 5, {{0, 0}, {1, 1}}, 0},
+        {"infinite step gives the vertices", {{0, 0}, {2, 0}, {2, 2}}, INFINITY, {{0, 0}, {2, 0}, {2, 2}}, 0},
         {"nearly axis-aligned is axis-aligned", {{0, 0}, {1e-11, 2}}, 1, {{0, 0}, {0, 1}, {1e-11, 2}}, 0},
     };
     return cases;

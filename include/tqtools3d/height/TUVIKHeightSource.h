@@ -63,7 +63,7 @@ public:
     virtual long getRect(const TupleList &rect, Points3D &out) const;
 
     /// The points of getRect over the polygon's bounding box that lie inside
-    /// the polygon, in getRect's order. `out` may be the scratch array.
+    /// the polygon (its boundary counts as inside), in getRect's order.
     virtual long getPoly(const TUVIKCompGeom::TUVIKPolygonPrimitive &poly, Points3D &out) const;
 
     /// Per axis the smallest and largest x, y and height over the points of
