@@ -52,8 +52,9 @@ public:
 
     using TUVIKRastHeightSource::getHeight;
 
-    /// Height at (x, y) by the source's interpolation; the position is not moved.
-    double getHeight(double &x, double &y, long &status) const override;
+    /// Height at (x, y) by the source's interpolation; the position is not
+    /// moved. Final, because queryRect reads the grid without calling it.
+    double getHeight(double &x, double &y, long &status) const final;
 
     /// The raster's extent: origin to origin + size x pixel size.
     long getExtent(TUVIKPP_3_12_0::TUVIKnBox<double, 2> &extent) const override;
