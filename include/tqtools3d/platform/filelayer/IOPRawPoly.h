@@ -1,0 +1,54 @@
+#pragma once
+
+#include <tqtools3d/platform/TQPlatformExport.h>
+#include <tqtools3d/platform/foundation/TUVIKArray.h>
+#include <tqtools3d/platform/foundation/TUVIKDList.h>
+#include <tqtools3d/platform/foundation/TUVIKType.h>
+
+#include <cstdint>
+
+namespace TUVIKPP_3_12_0 {
+
+/// The stored vertices of one polygon ring, walked like a raw line, and for
+/// an outer ring its islands (inner rings), each an IOPRawPoly of its own.
+///
+/// The ring owns a copy of its stored integers (`dimensions`, 2 or 3, per
+/// vertex) and owns its islands. nextPoint() reports a status as well; a ring
+/// held in memory always reports 0.
+class TQPLATFORM_EXPORT IOPRawPoly {
+public:
+    IOPRawPoly(const TUVIKArray<long> &coordinates, std::uint32_t dimensions);
+    virtual ~IOPRawPoly();
+    IOPRawPoly(const IOPRawPoly &) = delete;
+    IOPRawPoly &operator=(const IOPRawPoly &) = delete;
+
+    /// Moves to the first vertex; false when there is none.
+    virtual bool firstPoint();
+    /// The current vertex: 2 or 3 stored integers.
+    virtual const TUVIKArray<long> &getPoint() const;
+    /// Moves to the next vertex; false after the last. `status` is set non-zero
+    /// when the ring cannot be read further.
+    virtual bool nextPoint(long &status);
+
+    std::uint32_t getNumPoints() const { return m_NumPoints; }
+    unsigned long getNumIslands() const { return m_Islands.size(); }
+    /// Islands in list order. A reader that owns this polygon may take an
+    /// island out of its entry, leaving the entry empty.
+    const TUVIKDList<TUVIKType<IOPRawPoly>> &getIslands() const { return m_Islands; }
+    /// Adds an island at the end of the list; the polygon takes it over.
+    void addIsland(TUVIKType<IOPRawPoly> island);
+
+protected:
+    /// Loads vertex `index` into the current vertex; false past the end.
+    bool moveTo(std::uint32_t index);
+
+private:
+    TUVIKArray<long> m_Coordinates;
+    std::uint32_t m_Dimensions;
+    std::uint32_t m_NumPoints;
+    std::uint32_t m_Index = 0;
+    TUVIKArray<long> m_Current;
+    TUVIKDList<TUVIKType<IOPRawPoly>> m_Islands;
+};
+
+} // namespace TUVIKPP_3_12_0

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <tqtools3d/import/TUVIKImporter.h>
+#include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
+#include <tqtools3d/platform/filelayer/TUVIKFileLayer.h>
+#include <tqtools3d/platform/filelayer/ioprocclass.h>
+
+namespace TQTIN_3_12_0 {
+
+/// Sends the lines of `nodes`, each as startLine, its vertices and endLine.
+long exportLines(TUVIKImporter &importer, TUVIKPP_3_12_0::ioprocclass &source,
+                 const TUVIKPP_3_12_0::TUVIKFileLayer::BoxNodes &nodes, const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys);
+
+/// Sends the polygons of `nodes` with their islands.
+long exportPolys(TUVIKImporter &importer, TUVIKPP_3_12_0::ioprocclass &source,
+                 const TUVIKPP_3_12_0::TUVIKFileLayer::BoxNodes &nodes, const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys);
+
+/// Converts one stored vertex with the scaler of `coSys` into `vertex` (2
+/// values, or 3 from the first three when the vertex has more than 2) and
+/// sends it. Without a usable scaler the vertex is dropped and 0 returned.
+long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImporter &importer,
+                    const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys, TUVIKPP_3_12_0::TUVIKArray<double> &vertex);
+
+} // namespace TQTIN_3_12_0

@@ -1,0 +1,132 @@
+#include "MemorySource.h"
+
+#include "FileLayerStore.h"
+
+#include <tqtools3d/platform/filelayer/TUVIKFileLayerStatus.h>
+
+namespace TUVIKPP_3_12_0 {
+
+namespace Status = TUVIKFileLayerStatus;
+using Kind = TUVIKFileLayerStore::Kind;
+
+namespace {
+
+// The stored coordinates with the third value of every vertex left out.
+TUVIKArray<long> planar(const TUVIKArray<long> &coordinates)
+{
+    TUVIKArray<long> result(coordinates.size() / 3 * 2);
+    for (std::uint32_t from = 0, to = 0; to < result.size(); from += 3, to += 2) {
+        result[to] = coordinates[from];
+        result[to + 1] = coordinates[from + 1];
+    }
+    return result;
+}
+
+template <typename Raw> TUVIKType<Raw> makeRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions, bool withZ)
+{
+    if (dimensions == 3 && !withZ)
+        return TUVIKType<Raw>(new Raw(planar(coordinates), 2));
+    return TUVIKType<Raw>(new Raw(coordinates, dimensions));
+}
+
+} // namespace
+
+MemorySource::MemorySource(const TUVIKFileLayerStore &store) : m_Store(store) {}
+
+long MemorySource::open(int mode)
+{
+    if (mode != TUVIK::OPEN_READ)
+        return Status::SOURCE_BAD_MODE;
+    if (m_Open)
+        return Status::SOURCE_ALREADY_OPEN;
+    m_Open = true;
+    return Status::OK;
+}
+
+long MemorySource::close()
+{
+    if (!m_Open)
+        return Status::SOURCE_NOT_OPEN;
+    m_Open = false;
+    return Status::OK;
+}
+
+TUVIKType<IOPRawLine> MemorySource::getLinePoints(long feature, bool withZ, bool, const TUVIKArray<long> *,
+                                                  const TUVIKArray<long> *, const double *, bool &skip, long &status)
+{
+    skip = false;
+    status = m_Open ? Status::OK : Status::SOURCE_NOT_OPEN;
+    const TUVIKFileLayerStore::Feature *found = m_Store.find(feature, Kind::Line);
+    if (status == Status::OK && !found)
+        status = Status::NO_SUCH_FEATURE;
+    if (status != Status::OK)
+        return TUVIKType<IOPRawLine>();
+    if (found->skipped) {
+        skip = true;
+        return TUVIKType<IOPRawLine>();
+    }
+    return makeRing<IOPRawLine>(found->coordinates, found->dimensions, withZ);
+}
+
+TUVIKType<IOPRawPoly> MemorySource::getPolyPoints(long feature, bool withZ, bool, const TUVIKArray<long> *,
+                                                  const TUVIKArray<long> *, const double *, bool &skip, long &status)
+{
+    skip = false;
+    status = m_Open ? Status::OK : Status::SOURCE_NOT_OPEN;
+    const TUVIKFileLayerStore::Feature *found = m_Store.find(feature, Kind::Area);
+    if (status == Status::OK && !found)
+        status = Status::NO_SUCH_FEATURE;
+    if (status != Status::OK)
+        return TUVIKType<IOPRawPoly>();
+    if (found->skipped) {
+        skip = true;
+        return TUVIKType<IOPRawPoly>();
+    }
+    TUVIKType<IOPRawPoly> polygon = makeRing<IOPRawPoly>(found->coordinates, found->dimensions, withZ);
+    for (const TUVIKArray<long> &island : found->islands)
+        polygon->addIsland(makeRing<IOPRawPoly>(island, found->dimensions, withZ));
+    return polygon;
+}
+
+template <typename Geometry>
+FeatureStruct *MemorySource::readPoint(int kind, long feature, long point, Geometry &geometry, FeatureStruct &record,
+                                       long &status)
+{
+    if (!m_Open) {
+        status = Status::SOURCE_NOT_OPEN;
+        return nullptr;
+    }
+    const TUVIKFileLayerStore::Feature *found = m_Store.find(feature, static_cast<Kind>(kind));
+    if (!found) {
+        status = Status::NO_SUCH_FEATURE;
+        return nullptr;
+    }
+    if (point < 0 || static_cast<std::size_t>(point) >= found->points.size()) {
+        status = Status::NO_SUCH_POINT;
+        return nullptr;
+    }
+    const TUVIKFileLayer::RawPosition &position = found->points[static_cast<std::size_t>(point)];
+    geometry.setPosition(position.x, position.y, position.hasZ ? position.z : 0);
+    record.setKey(found->key.data(), found->key.size()); // the length was checked when the feature was added
+    record.setFlags(position.hasZ ? FeatureStruct::FLAG_HAS_Z : 0u);
+    record.setGeometry(geometry.m_Bytes);
+    status = Status::OK;
+    return &record;
+}
+
+FeatureStruct *MemorySource::SymGet(long feature, long point, long &status)
+{
+    return readPoint(static_cast<int>(Kind::Symbol), feature, point, m_SymGeometry, m_SymRecord, status);
+}
+
+FeatureStruct *MemorySource::SndGet(long feature, long point, long &status)
+{
+    return readPoint(static_cast<int>(Kind::Sounding), feature, point, m_SndGeometry, m_SndRecord, status);
+}
+
+FeatureStruct *MemorySource::SphGet(long feature, long point, long &status)
+{
+    return readPoint(static_cast<int>(Kind::SpotHeight), feature, point, m_SphGeometry, m_SphRecord, status);
+}
+
+} // namespace TUVIKPP_3_12_0
