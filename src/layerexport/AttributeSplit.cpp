@@ -105,9 +105,7 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
         if (!record)
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         const auto entry = static_cast<std::uint32_t>(gathered);
-        std::size_t keyLength = 0;
-        const char *key = record->getKey(keyLength);
-        keys[entry] = TUVIKUString(std::string(key, keyLength));
+        keys[entry] = TUVIKUString(std::string(record->getKey()));
         if (keys[entry].isEmpty())
             continue; // an unkeyed feature has no attribute to look up
         const unsigned char *geometry = record->getGeometry();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 namespace TUVIKPP_3_12_0 {
@@ -46,13 +47,12 @@ struct FeatureStruct {
     unsigned char m_Bytes[SIZE];
 
     /// The key up to its NUL, or up to the end of the key field when the
-    /// record holds no NUL there; `length` receives its length in bytes.
-    const char *getKey(std::size_t &length) const
+    /// record holds no NUL there.
+    std::string_view getKey() const
     {
         const char *key = reinterpret_cast<const char *>(m_Bytes + KEY_OFFSET);
         const void *nul = std::memchr(key, '\0', KEY_CAPACITY);
-        length = nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - key) : KEY_CAPACITY;
-        return key;
+        return {key, nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - key) : KEY_CAPACITY};
     }
 
     std::uint32_t getFlags() const { return readUInt32(m_Bytes, FLAGS_OFFSET); }
