@@ -14,11 +14,16 @@ using TUVIKPP_3_12_0::TUVIKScaler;
 using TUVIKPP_3_12_0::TUVIKType;
 using BoxNodes = TUVIKPP_3_12_0::TUVIKFileLayer::BoxNodes;
 
-long exportRawPoint(const TUVIKArray<long> &raw, TUVIKImporter &importer, const TUVIKCoordSystem &coSys,
-                    TUVIKArray<double> &vertex)
+const TUVIKScaler *usableScaler(const TUVIKCoordSystem &coSys)
 {
     const TUVIKScaler *scaler = coSys.getScaler();
-    if (!scaler || scaler->getStatus() != 0 || raw.size() < 2)
+    return scaler && scaler->getStatus() == 0 ? scaler : nullptr;
+}
+
+long exportRawPoint(const TUVIKArray<long> &raw, TUVIKImporter &importer, const TUVIKScaler *scaler,
+                    TUVIKArray<double> &vertex)
+{
+    if (!scaler || raw.size() < 2)
         return 0;
     const bool withZ = raw.size() > 2;
     vertex.setSize(withZ ? 3 : 2);
@@ -31,6 +36,7 @@ long exportRawPoint(const TUVIKArray<long> &raw, TUVIKImporter &importer, const 
 
 long exportLines(TUVIKImporter &importer, ioprocclass &source, const BoxNodes &nodes, const TUVIKCoordSystem &coSys)
 {
+    const TUVIKScaler *scaler = usableScaler(coSys);
     TUVIKArray<double> vertex(3);
     for (const TUVIKFLBoxNode *node : nodes) {
         bool skip = false;
@@ -43,7 +49,7 @@ long exportLines(TUVIKImporter &importer, ioprocclass &source, const BoxNodes &n
             continue;
         importer.startLine();
         do {
-            if (const long pointStatus = exportRawPoint(line->getPoint(), importer, coSys, vertex))
+            if (const long pointStatus = exportRawPoint(line->getPoint(), importer, scaler, vertex))
                 return pointStatus;
         } while (line->nextPoint());
         importer.endLine();
@@ -57,13 +63,13 @@ namespace {
 // examined before every vertex and once more after the last, so that a ring
 // that could not be read to its end stops the export instead of arriving
 // shortened as if whole.
-long exportRing(IOPRawPoly &ring, TUVIKImporter &importer, const TUVIKCoordSystem &coSys, long &status,
+long exportRing(IOPRawPoly &ring, TUVIKImporter &importer, const TUVIKScaler *scaler, long &status,
                 TUVIKArray<double> &vertex)
 {
     do {
         if (status != 0)
             return status;
-        if (const long pointStatus = exportRawPoint(ring.getPoint(), importer, coSys, vertex))
+        if (const long pointStatus = exportRawPoint(ring.getPoint(), importer, scaler, vertex))
             return pointStatus;
     } while (ring.nextPoint(status));
     return status;
@@ -73,6 +79,7 @@ long exportRing(IOPRawPoly &ring, TUVIKImporter &importer, const TUVIKCoordSyste
 
 long exportPolys(TUVIKImporter &importer, ioprocclass &source, const BoxNodes &nodes, const TUVIKCoordSystem &coSys)
 {
+    const TUVIKScaler *scaler = usableScaler(coSys);
     TUVIKArray<double> vertex(3);
     for (const TUVIKFLBoxNode *node : nodes) {
         bool skip = false;
@@ -84,7 +91,7 @@ long exportPolys(TUVIKImporter &importer, ioprocclass &source, const BoxNodes &n
         if (skip || !polygon || !polygon->firstPoint())
             continue;
         importer.startPoly();
-        if (const long ringStatus = exportRing(*polygon, importer, coSys, status, vertex))
+        if (const long ringStatus = exportRing(*polygon, importer, scaler, status, vertex))
             return ringStatus;
         if (polygon->getNumIslands() != 0) {
             for (const TUVIKType<IOPRawPoly> &entry : polygon->getIslands()) {
@@ -94,7 +101,7 @@ long exportPolys(TUVIKImporter &importer, ioprocclass &source, const BoxNodes &n
                 if (!island || !island->firstPoint())
                     continue;
                 importer.startPolyIsland();
-                if (const long ringStatus = exportRing(*island, importer, coSys, status, vertex))
+                if (const long ringStatus = exportRing(*island, importer, scaler, status, vertex))
                     return ringStatus;
                 importer.endPolyIsland();
             }

@@ -2,6 +2,7 @@
 
 #include <tqtools3d/import/TUVIKImporter.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/platform/filelayer/TUVIKFileLayer.h>
 #include <tqtools3d/platform/filelayer/ioprocclass.h>
 
@@ -15,10 +16,14 @@ long exportLines(TUVIKImporter &importer, TUVIKPP_3_12_0::ioprocclass &source,
 long exportPolys(TUVIKImporter &importer, TUVIKPP_3_12_0::ioprocclass &source,
                  const TUVIKPP_3_12_0::TUVIKFileLayer::BoxNodes &nodes, const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys);
 
-/// Converts one stored vertex with the scaler of `coSys` into `vertex` (2
+/// The scaler of `coSys` when it has one whose status is 0, else null.
+const TUVIKPP_3_12_0::TUVIKScaler *usableScaler(const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys);
+
+/// Converts one stored vertex with `scaler` (the usable scaler of the
+/// layer's coordinate system, looked up once per list) into `vertex` (2
 /// values, or 3 from the first three when the vertex has more than 2) and
 /// sends it. Without a usable scaler the vertex is dropped and 0 returned.
 long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImporter &importer,
-                    const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys, TUVIKPP_3_12_0::TUVIKArray<double> &vertex);
+                    const TUVIKPP_3_12_0::TUVIKScaler *scaler, TUVIKPP_3_12_0::TUVIKArray<double> &vertex);
 
 } // namespace TQTIN_3_12_0

@@ -67,11 +67,12 @@ private:
 // A line whose one vertex holds four stored values.
 class FourValueLine : public IOPRawLine {
 public:
-    FourValueLine() : IOPRawLine({1, 2}, 2), m_Vertex{7, 8, 9, 10} {}
-    const TUVIKArray<long> &getPoint() const override { return m_Vertex; }
-
-private:
-    TUVIKArray<long> m_Vertex;
+    FourValueLine() : IOPRawLine({1, 2}, 2) {}
+    bool firstPoint() override
+    {
+        m_Current = TUVIKArray<long>{7, 8, 9, 10};
+        return true;
+    }
 };
 
 } // namespace

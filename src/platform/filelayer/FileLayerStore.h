@@ -21,18 +21,28 @@ namespace TUVIKPP_3_12_0 {
 struct TUVIKFileLayerStore {
     enum class Kind : unsigned char { Line, Area, Symbol, Sounding, SpotHeight };
 
-    struct Feature {
+    /// What a feature number stands for: its kind and its place among the shapes or point features.
+    struct Entry {
         Kind kind;
+        std::uint32_t index;
+    };
+
+    /// A line or a polygon.
+    struct Shape {
         bool skipped = false;
         std::uint32_t dimensions = 2;
         TUVIKArray<long> coordinates; ///< line or outer ring
         std::vector<TUVIKArray<long>> islands;
-        std::string key;
-        std::vector<TUVIKFileLayer::RawPosition> points;
-        /// Stored extent of a line or polygon; empty when it has no vertices.
+        /// Stored extent; empty when the shape has no vertices.
         double minX = 0.0, minY = 0.0, maxX = -1.0, maxY = -1.0;
-        /// Index of the feature's first node in its deque.
-        std::size_t firstNode = 0;
+        std::size_t node = 0; ///< index of its node in boxNodes
+    };
+
+    /// A symbol, sounding or spot-height feature: one key, points kept in `points`.
+    struct PointFeature {
+        std::string key;
+        std::size_t firstPoint = 0; ///< index of point 0 in `points` and in pointNodes
+        std::uint32_t count = 0;
     };
 
     TUVIKFileLayerStore(const TUVIKCoordSystem &system, unsigned long schemaType)
@@ -40,18 +50,21 @@ struct TUVIKFileLayerStore {
     {
     }
 
-    const Feature *find(long featureNumber, Kind kind) const
+    const Entry *find(long featureNumber, Kind kind) const
     {
         if (featureNumber < 1 || static_cast<std::size_t>(featureNumber) > features.size())
             return nullptr;
-        const Feature &feature = features[static_cast<std::size_t>(featureNumber) - 1];
-        return feature.kind == kind ? &feature : nullptr;
+        const Entry &entry = features[static_cast<std::size_t>(featureNumber) - 1];
+        return entry.kind == kind ? &entry : nullptr;
     }
 
     TUVIKCoordSystem coSys;
     TUVIKFLSchemaConfig config;
     std::optional<TUVIKCover> cover;
-    std::vector<Feature> features;
+    std::vector<Entry> features;
+    std::vector<Shape> shapes;
+    std::vector<PointFeature> pointFeatures;
+    std::vector<TUVIKFileLayer::RawPosition> points;
     std::deque<TUVIKFLBoxNode> boxNodes;
     std::deque<TUVIKFLPointNode> pointNodes;
     MemorySource source;

@@ -22,11 +22,13 @@ TUVIKArray<long> planar(const TUVIKArray<long> &coordinates)
     return result;
 }
 
+// The stored vertices are read in place (the layer outlives its readers),
+// except when a third value has to be left out.
 template <typename Raw> TUVIKType<Raw> makeRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions, bool withZ)
 {
     if (dimensions == 3 && !withZ)
         return TUVIKType<Raw>(new Raw(planar(coordinates), 2));
-    return TUVIKType<Raw>(new Raw(coordinates, dimensions));
+    return TUVIKType<Raw>(new Raw(coordinates.data(), coordinates.size(), dimensions));
 }
 
 } // namespace
@@ -56,11 +58,12 @@ TUVIKType<IOPRawLine> MemorySource::getLinePoints(long feature, bool withZ, bool
 {
     skip = false;
     status = m_Open ? Status::OK : Status::SOURCE_NOT_OPEN;
-    const TUVIKFileLayerStore::Feature *found = m_Store.find(feature, Kind::Line);
-    if (status == Status::OK && !found)
+    const TUVIKFileLayerStore::Entry *entry = m_Store.find(feature, Kind::Line);
+    if (status == Status::OK && !entry)
         status = Status::NO_SUCH_FEATURE;
     if (status != Status::OK)
         return TUVIKType<IOPRawLine>();
+    const TUVIKFileLayerStore::Shape *found = &m_Store.shapes[entry->index];
     if (found->skipped) {
         skip = true;
         return TUVIKType<IOPRawLine>();
@@ -73,11 +76,12 @@ TUVIKType<IOPRawPoly> MemorySource::getPolyPoints(long feature, bool withZ, bool
 {
     skip = false;
     status = m_Open ? Status::OK : Status::SOURCE_NOT_OPEN;
-    const TUVIKFileLayerStore::Feature *found = m_Store.find(feature, Kind::Area);
-    if (status == Status::OK && !found)
+    const TUVIKFileLayerStore::Entry *entry = m_Store.find(feature, Kind::Area);
+    if (status == Status::OK && !entry)
         status = Status::NO_SUCH_FEATURE;
     if (status != Status::OK)
         return TUVIKType<IOPRawPoly>();
+    const TUVIKFileLayerStore::Shape *found = &m_Store.shapes[entry->index];
     if (found->skipped) {
         skip = true;
         return TUVIKType<IOPRawPoly>();
@@ -96,16 +100,17 @@ FeatureStruct *MemorySource::readPoint(int kind, long feature, long point, Geome
         status = Status::SOURCE_NOT_OPEN;
         return nullptr;
     }
-    const TUVIKFileLayerStore::Feature *found = m_Store.find(feature, static_cast<Kind>(kind));
-    if (!found) {
+    const TUVIKFileLayerStore::Entry *entry = m_Store.find(feature, static_cast<Kind>(kind));
+    if (!entry) {
         status = Status::NO_SUCH_FEATURE;
         return nullptr;
     }
-    if (point < 0 || static_cast<std::size_t>(point) >= found->points.size()) {
+    const TUVIKFileLayerStore::PointFeature *found = &m_Store.pointFeatures[entry->index];
+    if (point < 0 || static_cast<std::uint32_t>(point) >= found->count) {
         status = Status::NO_SUCH_POINT;
         return nullptr;
     }
-    const TUVIKFileLayer::RawPosition &position = found->points[static_cast<std::size_t>(point)];
+    const TUVIKFileLayer::RawPosition &position = m_Store.points[found->firstPoint + static_cast<std::size_t>(point)];
     geometry.setPosition(position.x, position.y, position.hasZ ? position.z : 0);
     record.setKey(found->key.data(), found->key.size()); // the length was checked when the feature was added
     record.setFlags(position.hasZ ? FeatureStruct::FLAG_HAS_Z : 0u);

@@ -13,7 +13,8 @@ namespace TUVIKPP_3_12_0 {
 
 namespace Status = TUVIKFileLayerStatus;
 using Kind = TUVIKFileLayerStore::Kind;
-using Feature = TUVIKFileLayerStore::Feature;
+using Shape = TUVIKFileLayerStore::Shape;
+using PointFeature = TUVIKFileLayerStore::PointFeature;
 
 namespace {
 
@@ -24,8 +25,8 @@ bool validRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
     return (dimensions == 2 || dimensions == 3) && coordinates.size() % dimensions == 0;
 }
 
-// Grows the feature's stored extent by the vertices of one ring.
-void extend(Feature &feature, const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
+// Grows the shape's stored extent by the vertices of one ring.
+void extend(Shape &feature, const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
 {
     for (std::uint32_t i = 0; i < coordinates.size(); i += dimensions) {
         const double x = static_cast<double>(coordinates[i]);
@@ -73,15 +74,7 @@ long TUVIKFileLayer::addLine(const TUVIKArray<long> &coordinates, std::uint32_t 
 {
     if (!validRing(coordinates, dimensions))
         return Status::BAD_GEOMETRY;
-    Feature feature;
-    feature.kind = Kind::Line;
-    feature.dimensions = dimensions;
-    feature.coordinates = coordinates;
-    extend(feature, coordinates, dimensions);
-    feature.firstNode = m_Store->boxNodes.size();
-    m_Store->features.push_back(std::move(feature));
-    m_Store->boxNodes.emplace_back(static_cast<long>(m_Store->features.size()));
-    return Status::OK;
+    return addShape(true, coordinates, {}, dimensions);
 }
 
 long TUVIKFileLayer::addPolygon(const TUVIKArray<long> &outer, const TUVIKArray<TUVIKArray<long>> &islands,
@@ -92,14 +85,20 @@ long TUVIKFileLayer::addPolygon(const TUVIKArray<long> &outer, const TUVIKArray<
     for (const TUVIKArray<long> &island : islands)
         if (!validRing(island, dimensions))
             return Status::BAD_GEOMETRY;
-    Feature feature;
-    feature.kind = Kind::Area;
-    feature.dimensions = dimensions;
-    feature.coordinates = outer;
-    feature.islands.assign(islands.begin(), islands.end());
-    extend(feature, outer, dimensions);
-    feature.firstNode = m_Store->boxNodes.size();
-    m_Store->features.push_back(std::move(feature));
+    return addShape(false, outer, islands, dimensions);
+}
+
+long TUVIKFileLayer::addShape(bool isLine, const TUVIKArray<long> &outer, const TUVIKArray<TUVIKArray<long>> &islands,
+                              std::uint32_t dimensions)
+{
+    Shape shape;
+    shape.dimensions = dimensions;
+    shape.coordinates = outer;
+    shape.islands.assign(islands.begin(), islands.end());
+    extend(shape, outer, dimensions);
+    shape.node = m_Store->boxNodes.size();
+    m_Store->features.push_back({isLine ? Kind::Line : Kind::Area, static_cast<std::uint32_t>(m_Store->shapes.size())});
+    m_Store->shapes.push_back(std::move(shape));
     m_Store->boxNodes.emplace_back(static_cast<long>(m_Store->features.size()));
     return Status::OK;
 }
@@ -113,12 +112,14 @@ long TUVIKFileLayer::addPointFeature(POINT_KIND kind, const char *key, const TUV
     const std::size_t keyLength = key ? std::strlen(key) : 0;
     if (keyLength >= FeatureStruct::KEY_CAPACITY)
         return Status::KEY_TOO_LONG;
-    Feature feature;
-    feature.kind = kind == POINT_SYMBOL ? Kind::Symbol : kind == POINT_SOUNDING ? Kind::Sounding : Kind::SpotHeight;
+    PointFeature feature;
     feature.key.assign(key ? key : "", keyLength);
-    feature.points.assign(points.begin(), points.end());
-    feature.firstNode = m_Store->pointNodes.size();
-    m_Store->features.push_back(std::move(feature));
+    feature.firstPoint = m_Store->points.size();
+    feature.count = points.size();
+    const Kind stored = kind == POINT_SYMBOL ? Kind::Symbol : kind == POINT_SOUNDING ? Kind::Sounding : Kind::SpotHeight;
+    m_Store->features.push_back({stored, static_cast<std::uint32_t>(m_Store->pointFeatures.size())});
+    m_Store->pointFeatures.push_back(std::move(feature));
+    m_Store->points.insert(m_Store->points.end(), points.begin(), points.end());
     const long number = static_cast<long>(m_Store->features.size());
     for (std::uint32_t point = 0; point < points.size(); ++point)
         m_Store->pointNodes.emplace_back(number, static_cast<std::uint16_t>(point));
@@ -127,12 +128,12 @@ long TUVIKFileLayer::addPointFeature(POINT_KIND kind, const char *key, const TUV
 
 long TUVIKFileLayer::markSkipped(long featureNumber)
 {
-    Feature *feature = nullptr;
-    if (featureNumber >= 1 && static_cast<std::size_t>(featureNumber) <= m_Store->features.size())
-        feature = &m_Store->features[static_cast<std::size_t>(featureNumber) - 1];
-    if (!feature || (feature->kind != Kind::Line && feature->kind != Kind::Area))
+    const TUVIKFileLayerStore::Entry *entry = m_Store->find(featureNumber, Kind::Line);
+    if (!entry)
+        entry = m_Store->find(featureNumber, Kind::Area);
+    if (!entry)
         return Status::NO_SUCH_FEATURE;
-    feature->skipped = true;
+    m_Store->shapes[entry->index].skipped = true;
     return Status::OK;
 }
 
@@ -163,25 +164,27 @@ long TUVIKFileLayer::query(const TUVIKCover &cover, BoxNodes &areas, BoxNodes &l
         return !(toCover.x(maxX) < extent.getMin(0) || toCover.x(minX) > extent.getMax(0) ||
                  toCover.y(maxY) < extent.getMin(1) || toCover.y(minY) > extent.getMax(1));
     };
-    for (const Feature &feature : m_Store->features) {
-        switch (feature.kind) {
+    for (const TUVIKFileLayerStore::Entry &entry : m_Store->features) {
+        switch (entry.kind) {
         case Kind::Line:
         case Kind::Area: {
-            // A feature without vertices has no extent to compare; it is listed
+            // A shape without vertices has no extent to compare; it is listed
             // so that readers see it and pass it over themselves.
-            const bool noVertices = feature.maxX < feature.minX;
-            if (noVertices || inside(feature.minX, feature.minY, feature.maxX, feature.maxY))
-                (feature.kind == Kind::Line ? lines : areas).append(&m_Store->boxNodes[feature.firstNode]);
+            const Shape &shape = m_Store->shapes[entry.index];
+            const bool noVertices = shape.maxX < shape.minX;
+            if (noVertices || inside(shape.minX, shape.minY, shape.maxX, shape.maxY))
+                (entry.kind == Kind::Line ? lines : areas).append(&m_Store->boxNodes[shape.node]);
             break;
         }
         default: {
-            PointNodes &list = feature.kind == Kind::Symbol ? symbols : feature.kind == Kind::Sounding ? soundings
-                                                                                                       : spotHeights;
-            for (std::size_t point = 0; point < feature.points.size(); ++point) {
-                const double x = feature.points[point].x;
-                const double y = feature.points[point].y;
+            PointNodes &list = entry.kind == Kind::Symbol ? symbols : entry.kind == Kind::Sounding ? soundings
+                                                                                                   : spotHeights;
+            const PointFeature &feature = m_Store->pointFeatures[entry.index];
+            for (std::size_t point = feature.firstPoint; point < feature.firstPoint + feature.count; ++point) {
+                const double x = m_Store->points[point].x;
+                const double y = m_Store->points[point].y;
                 if (inside(x, y, x, y))
-                    list.append(&m_Store->pointNodes[feature.firstNode + point]);
+                    list.append(&m_Store->pointNodes[point]);
             }
             break;
         }

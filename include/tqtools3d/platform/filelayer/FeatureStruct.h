@@ -69,9 +69,9 @@ struct FeatureStruct {
     {
         if (length >= KEY_CAPACITY)
             return false;
-        std::memset(m_Bytes + KEY_OFFSET, 0, KEY_CAPACITY);
         if (length != 0)
             std::memcpy(m_Bytes + KEY_OFFSET, key, length);
+        m_Bytes[KEY_OFFSET + length] = 0;
         return true;
     }
 

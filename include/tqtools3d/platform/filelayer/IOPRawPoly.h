@@ -12,12 +12,15 @@ namespace TUVIKPP_3_12_0 {
 /// The stored vertices of one polygon ring, walked like a raw line, and for
 /// an outer ring its islands (inner rings), each an IOPRawPoly of its own.
 ///
-/// The ring owns a copy of its stored integers (`dimensions`, 2 or 3, per
+/// The ring owns a copy of its stored integers (or reads them in place) (`dimensions`, 2 or 3, per
 /// vertex) and owns its islands. nextPoint() reports a status as well; a ring
 /// held in memory always reports 0.
 class TQPLATFORM_EXPORT IOPRawPoly {
 public:
     IOPRawPoly(const TUVIKArray<long> &coordinates, std::uint32_t dimensions);
+    /// Over `numValues` stored integers that the caller keeps alive and
+    /// unchanged while this object is read (no copy is made).
+    IOPRawPoly(const long *coordinates, std::uint32_t numValues, std::uint32_t dimensions);
     virtual ~IOPRawPoly();
     IOPRawPoly(const IOPRawPoly &) = delete;
     IOPRawPoly &operator=(const IOPRawPoly &) = delete;
@@ -25,7 +28,7 @@ public:
     /// Moves to the first vertex; false when there is none.
     virtual bool firstPoint();
     /// The current vertex: 2 or 3 stored integers.
-    virtual const TUVIKArray<long> &getPoint() const;
+    const TUVIKArray<long> &getPoint() const { return m_Current; }
     /// Moves to the next vertex; false after the last. `status` is set non-zero
     /// when the ring cannot be read further.
     virtual bool nextPoint(long &status);
@@ -39,15 +42,15 @@ public:
     void addIsland(TUVIKType<IOPRawPoly> island);
 
 protected:
-    /// Loads vertex `index` into the current vertex; false past the end.
-    bool moveTo(std::uint32_t index);
+    /// The vertex getPoint() gives; a reader of other storage fills it as its cursor moves.
+    TUVIKArray<long> m_Current;
 
 private:
-    TUVIKArray<long> m_Coordinates;
+    TUVIKArray<long> m_Coordinates; ///< the owned copy, empty for a view
+    const long *m_Vertices;
     std::uint32_t m_Dimensions;
     std::uint32_t m_NumPoints;
     std::uint32_t m_Index = 0;
-    TUVIKArray<long> m_Current;
     TUVIKDList<TUVIKType<IOPRawPoly>> m_Islands;
 };
 

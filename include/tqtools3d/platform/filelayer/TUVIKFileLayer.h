@@ -87,6 +87,9 @@ public:
     TUVIKFLSchemaConfig &getConfig();
 
 private:
+    long addShape(bool isLine, const TUVIKArray<long> &outer, const TUVIKArray<TUVIKArray<long>> &islands,
+                  std::uint32_t dimensions);
+
     std::unique_ptr<TUVIKFileLayerStore> m_Store;
 };
 
