@@ -9,6 +9,8 @@
 #include <tqtools3d/platform/database/TUVIKDBAttributes.h>
 #include <tqtools3d/platform/database/TUVIKDBConnection.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -116,6 +118,7 @@ void BM_ExportLayer(benchmark::State &state)
     TUVIKLayerExporter exporter(data.layer);
     std::size_t peakGrowth = 0;
     for (auto _ : state) {
+        malloc_trim(0); // what an earlier export freed goes back, so the peak shows this export's own memory
         const std::size_t before = tqbench::currentResidentBytes();
         tqbench::resetPeakResident();
         if (exporter.exportTo(sink) != 0 || sink.size() != data.points())
@@ -128,6 +131,7 @@ void BM_ExportLayer(benchmark::State &state)
         benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_growth_MB"] = static_cast<double>(peakGrowth) / 1e6;
     state.counters["features"] = static_cast<double>(data.lines + data.soundings);
+    state.counters["node_list_MB"] = static_cast<double>((data.lines + data.soundings) * 2 * sizeof(void *)) / 1e6;
 }
 
 // The floor: the same stored integers converted through the scaler into the same sink storage.
@@ -217,8 +221,8 @@ void BM_OneStatementPerFeature(benchmark::State &state)
         ioprocclass &source = data.layer.getAndOpenSource(status, TUVIK::OPEN_READ);
         for (const TUVIKFLPointNode *node : soundings) {
             const FeatureStruct *record = source.SndGet(node->getFeatureNumber(), node->getPointNumber(), status);
-            const std::string sql = "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN ('" +
-                                    std::string(record->getKey()) + "');";
+            const std::string sql =
+                "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN ('" + std::string(record->getKey()) + "');";
             TUVIKType<TUVIKDBResultSet> result;
             data.connection->executeQuery(result, sql.c_str(), status);
             const TUVIKDBRowBlock *block = status == 0 ? result->firstBlock(status) : nullptr;

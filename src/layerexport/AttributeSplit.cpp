@@ -14,6 +14,7 @@
 #include <tqtools3d/platform/filelayer/TUVIKFLSchemaConfig.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace TQTIN_3_12_0 {
 
@@ -113,8 +114,10 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         TUVIKArray<double> &position = positions[entry];
         position.setSize(3);
-        position[0] = static_cast<double>(readInt32(geometry, kind.xOffset)) * scaler->m_ResolutionX + scaler->m_OriginX;
-        position[1] = static_cast<double>(readInt32(geometry, kind.yOffset)) * scaler->m_ResolutionY + scaler->m_OriginY;
+        position[0] =
+            static_cast<double>(readInt32(geometry, kind.xOffset)) * scaler->m_ResolutionX + scaler->m_OriginX;
+        position[1] =
+            static_cast<double>(readInt32(geometry, kind.yOffset)) * scaler->m_ResolutionY + scaler->m_OriginY;
         position[2] = 0.0;
         if (++gathered == KEY_BATCH) {
             if (const long batchStatus = sendBatch(gathered))
@@ -143,6 +146,12 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
     TUVIKArray<unsigned char> matched(static_cast<std::uint32_t>(count));
     for (unsigned char &flag : matched)
         flag = 0;
+    // The first batch entry of each key text, so that a row finds the entry a
+    // linear search from the start would find, without the search.
+    std::unordered_map<std::string, std::uint32_t> firstEntry;
+    firstEntry.reserve(static_cast<std::size_t>(count));
+    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry)
+        firstEntry.emplace(keys[entry].c_str(), entry);
     const std::string sql = buildLookupStatement(keyColumnName, attribute.c_str(), tableName, keys, count);
 
     TUVIKType<TUVIKDBResultSet> result;
@@ -160,18 +169,14 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
             if (valueColumn->isNull(row))
                 continue; // a key without a value is no match
             const TUVIKUString rowKey(keyColumn->getText(row));
-            for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry) {
-                if (!(keys[entry] == rowKey))
-                    continue;
-                if (!matched[entry]) {
-                    TUVIKArray<double> &point = points[static_cast<std::uint32_t>(written)];
-                    point = positions[entry];
-                    point[2] = valueColumn->getDouble(row);
-                    matched[entry] = 1;
-                    ++written;
-                }
-                break;
-            }
+            const auto found = firstEntry.find(rowKey.c_str());
+            if (found == firstEntry.end() || matched[found->second])
+                continue;
+            TUVIKArray<double> &point = points[static_cast<std::uint32_t>(written)];
+            point = positions[found->second];
+            point[2] = valueColumn->getDouble(row);
+            matched[found->second] = 1;
+            ++written;
         }
     }
     return written;

@@ -20,23 +20,14 @@ struct LayerPointKind {
     void (TUVIKImporter::*end)();
 };
 
-inline const LayerPointKind SYMBOL_KIND{&TUVIKPP_3_12_0::ioprocclass::SymGet,
-                                        TUVIKPP_3_12_0::SymGeometry::X_OFFSET,
-                                        TUVIKPP_3_12_0::SymGeometry::Y_OFFSET,
-                                        TUVIKPP_3_12_0::SymGeometry::Z_OFFSET,
-                                        &TUVIKImporter::startSymbol,
-                                        &TUVIKImporter::endSymbol};
-inline const LayerPointKind SOUNDING_KIND{&TUVIKPP_3_12_0::ioprocclass::SndGet,
-                                          TUVIKPP_3_12_0::SndGeometry::X_OFFSET,
-                                          TUVIKPP_3_12_0::SndGeometry::Y_OFFSET,
-                                          TUVIKPP_3_12_0::SndGeometry::Z_OFFSET,
-                                          &TUVIKImporter::startSounding,
-                                          &TUVIKImporter::endSounding};
-inline const LayerPointKind SPOTHEIGHT_KIND{&TUVIKPP_3_12_0::ioprocclass::SphGet,
-                                            TUVIKPP_3_12_0::SphGeometry::X_OFFSET,
-                                            TUVIKPP_3_12_0::SphGeometry::Y_OFFSET,
-                                            TUVIKPP_3_12_0::SphGeometry::Z_OFFSET,
-                                            &TUVIKImporter::startSpotHeight,
-                                            &TUVIKImporter::endSpotHeight};
+inline const LayerPointKind SYMBOL_KIND{&TUVIKPP_3_12_0::ioprocclass::SymGet,  TUVIKPP_3_12_0::SymGeometry::X_OFFSET,
+                                        TUVIKPP_3_12_0::SymGeometry::Y_OFFSET, TUVIKPP_3_12_0::SymGeometry::Z_OFFSET,
+                                        &TUVIKImporter::startSymbol,           &TUVIKImporter::endSymbol};
+inline const LayerPointKind SOUNDING_KIND{&TUVIKPP_3_12_0::ioprocclass::SndGet,  TUVIKPP_3_12_0::SndGeometry::X_OFFSET,
+                                          TUVIKPP_3_12_0::SndGeometry::Y_OFFSET, TUVIKPP_3_12_0::SndGeometry::Z_OFFSET,
+                                          &TUVIKImporter::startSounding,         &TUVIKImporter::endSounding};
+inline const LayerPointKind SPOTHEIGHT_KIND{
+    &TUVIKPP_3_12_0::ioprocclass::SphGet,  TUVIKPP_3_12_0::SphGeometry::X_OFFSET, TUVIKPP_3_12_0::SphGeometry::Y_OFFSET,
+    TUVIKPP_3_12_0::SphGeometry::Z_OFFSET, &TUVIKImporter::startSpotHeight,       &TUVIKImporter::endSpotHeight};
 
 } // namespace TQTIN_3_12_0

@@ -78,7 +78,10 @@ public:
     RecordingImporter importer;
 };
 
-std::size_t countOf(const std::string &text, char c) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), c)); }
+std::size_t countOf(const std::string &text, char c)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
 
 // Number of keys in a lookup statement: one pair of apostrophes per key (keys here have none of their own).
 std::size_t keysIn(const std::string &statement) { return countOf(statement, '\'') / 2; }
@@ -209,8 +212,7 @@ TEST(AttributeSplit, AttributeNamesOtherThanLettersDigitsAndUnderscoresRunNoStat
         EXPECT_EQ(db.importer.calls, (Calls{"startImport", "endImport"}));
     }
     AttributeLayer db;
-    ASSERT_EQ(db.connection->execute("ALTER TABLE soundings ADD COLUMN Tiefe_2 REAL;"),
-              0);
+    ASSERT_EQ(db.connection->execute("ALTER TABLE soundings ADD COLUMN Tiefe_2 REAL;"), 0);
     ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, "a", 1, 2, 0, false), 0);
     db.addRow("'a'", "1, 8");
     EXPECT_EQ(db.run("Tiefe_2"), 0);
@@ -225,10 +227,14 @@ TEST(AttributeSplit, SchemaTypeChoosesTheKind)
         Calls calls;
     };
     const Case cases[] = {
-        {TUVIKFLSchemaConfig::TYPE_SYMBOLS, 0, {"startImport", "startSymbol", "point 1 1 10", "endSymbol", "endImport"}},
-        {TUVIKFLSchemaConfig::TYPE_SOUNDINGS, 0,
+        {TUVIKFLSchemaConfig::TYPE_SYMBOLS,
+         0,
+         {"startImport", "startSymbol", "point 1 1 10", "endSymbol", "endImport"}},
+        {TUVIKFLSchemaConfig::TYPE_SOUNDINGS,
+         0,
          {"startImport", "startSounding", "point 2 2 20", "endSounding", "endImport"}},
-        {TUVIKFLSchemaConfig::TYPE_SPOTHEIGHTS, 0,
+        {TUVIKFLSchemaConfig::TYPE_SPOTHEIGHTS,
+         0,
          {"startImport", "startSpotHeight", "point 3 3 30", "endSpotHeight", "endImport"}},
         {TUVIKFLSchemaConfig::TYPE_LINES, ExportStatus::NOT_A_POINT_LAYER, {"startImport"}},
         {TUVIKFLSchemaConfig::TYPE_AREAS, ExportStatus::NOT_A_POINT_LAYER, {"startImport"}},
@@ -263,8 +269,8 @@ TEST(AttributeSplit, ConvertsPositionsAndToleratesAMissingDatabase)
     ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, "a", 250, 300, 99, true), 0);
     db.addRow("'a'", "12.5");
     EXPECT_EQ(db.run(), 0);
-    EXPECT_EQ(db.importer.calls, (Calls{"startImport", "startSounding", "point 1002.5 2003 12.5", "endSounding",
-                                        "endImport"}));
+    EXPECT_EQ(db.importer.calls,
+              (Calls{"startImport", "startSounding", "point 1002.5 2003 12.5", "endSounding", "endImport"}));
 
     // Lookups that cannot run cost only their points.
     db.layer.getTextualAttributes().setDBAttributes(TUVIKDBAttributes("id", {TUVIKUString("missing")}, db.connection));
@@ -301,8 +307,8 @@ TEST(AttributeSplit, FailuresOfTheSourceAndTheImporterEndTheExport)
     failing.failingPointStatus = 64;
     TUVIKLayerExporter exporter(db.layer);
     EXPECT_EQ(exporter.exportTo(failing, TUVIKUString("depth")), 64);
-    EXPECT_EQ(failing.calls, (Calls{"startImport", "startSounding", "point 0 0 1", "endSounding",
-                                        "startSounding", "point 1 1 1"}));
+    EXPECT_EQ(failing.calls,
+              (Calls{"startImport", "startSounding", "point 0 0 1", "endSounding", "startSounding", "point 1 1 1"}));
 
     // Without a scaler the positions cannot be converted.
     TestLayer noScaler(TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);

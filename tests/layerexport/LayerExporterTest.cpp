@@ -87,10 +87,10 @@ TEST(TUVIKLayerExporter, SendsLinesBeforePolygonsWithTheirIslands)
     RecordingImporter importer;
     const Exported result = exportLayer(layer, importer);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.calls, (Calls{"startImport", "startLine", "point 1 1", "point 2 2", "point 3 3", "endLine",
-                                   "startPoly", "point 0 0", "point 10 0", "point 10 10", "point 0 10",
-                                   "startPolyIsland", "point 2 2", "point 3 2", "point 3 3", "endPolyIsland",
-                                   "endPoly", "endImport"}));
+    EXPECT_EQ(result.calls,
+              (Calls{"startImport", "startLine", "point 1 1", "point 2 2", "point 3 3", "endLine", "startPoly",
+                     "point 0 0", "point 10 0", "point 10 10", "point 0 10", "startPolyIsland", "point 2 2",
+                     "point 3 2", "point 3 3", "endPolyIsland", "endPoly", "endImport"}));
     EXPECT_EQ(layer.opens, 1);
     EXPECT_EQ(layer.lastMode, 0);
     EXPECT_EQ(layer.closes, 1);
@@ -110,11 +110,11 @@ TEST(TUVIKLayerExporter, SendsTheKindsInTheirOrderWhateverTheLayerOrder)
     ASSERT_EQ(layer.addLine({4, 4}, 2), 0);
     const Exported result = exportLayer(layer);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.calls,
-              (Calls{"startImport", "startLine", "point 4 4", "endLine", "startPoly", "point 0 0", "point 1 0",
-                     "point 1 1", "endPoly", "startSymbol", "point 1 2", "endSymbol", "startSymbol", "point 3 4",
-                     "endSymbol", "startSounding", "point 5 6 7", "endSounding", "startSounding", "point 8 9",
-                     "endSounding", "startSpotHeight", "point 9 9 90", "endSpotHeight", "endImport"}));
+    EXPECT_EQ(result.calls, (Calls{"startImport",   "startLine",       "point 4 4",    "endLine",       "startPoly",
+                                   "point 0 0",     "point 1 0",       "point 1 1",    "endPoly",       "startSymbol",
+                                   "point 1 2",     "endSymbol",       "startSymbol",  "point 3 4",     "endSymbol",
+                                   "startSounding", "point 5 6 7",     "endSounding",  "startSounding", "point 8 9",
+                                   "endSounding",   "startSpotHeight", "point 9 9 90", "endSpotHeight", "endImport"}));
 }
 
 TEST(TUVIKLayerExporter, ConvertsStoredVerticesWithTheScaler)
@@ -168,9 +168,9 @@ TEST(TUVIKLayerExporter, WithoutAUsableScalerLinesLoseTheirVerticesAndPointsNeed
     ASSERT_EQ(addPoint(inError, TUVIKFileLayer::POINT_SOUNDING, "s", 10, 20, 0, false), 0);
     const Exported converted = exportLayer(inError);
     EXPECT_EQ(converted.status, 0);
-    EXPECT_EQ(converted.calls, (Calls{"startImport", "startLine", "endLine", "startPoly", "startPolyIsland",
-                                      "endPolyIsland", "endPoly", "startSounding", "point 5 26", "endSounding",
-                                      "endImport"}));
+    EXPECT_EQ(converted.calls,
+              (Calls{"startImport", "startLine", "endLine", "startPoly", "startPolyIsland", "endPolyIsland", "endPoly",
+                     "startSounding", "point 5 26", "endSounding", "endImport"}));
 
     // No scaler at all: lines as above, and a point feature ends the export
     // with a clear status (its position cannot be converted).
@@ -251,21 +251,38 @@ TEST(TUVIKLayerExporter, TheFirstFailureEndsTheExportAndTheSourceIsClosedOnce)
         {"startImport fails", 5, 0, {}, 0, {"startImport"}},
         {"the source does not open", 0, 41, {}, 0, {"startImport"}},
         {"a line cannot be read", 0, 0, {"line", 1, 42}, 0, {"startImport"}},
-        {"a polygon cannot be read", 0, 0, {"poly", 2, 43}, 0,
+        {"a polygon cannot be read",
+         0,
+         0,
+         {"poly", 2, 43},
+         0,
          {"startImport", "startLine", "point 0 0", "point 1 1", "endLine", "startPoly", "point 0 0", "point 4 0",
           "point 4 4", "endPoly"}},
-        {"the third sounding cannot be read", 0, 0, {"snd", 3, 44}, 0,
-         {"startImport", "startLine", "point 0 0", "point 1 1", "endLine", "startPoly", "point 0 0", "point 4 0",
-          "point 4 4", "endPoly", "startPoly", "point 5 5", "point 6 5", "point 6 6", "endPoly", "startSounding",
-          "point 1 1", "endSounding", "startSounding", "point 2 2", "endSounding"}},
-        {"a point of the second polygon fails", 0, 0, {}, 6,
+        {"the third sounding cannot be read",
+         0,
+         0,
+         {"snd", 3, 44},
+         0,
+         {"startImport", "startLine",     "point 0 0", "point 1 1",   "endLine",       "startPoly", "point 0 0",
+          "point 4 0",   "point 4 4",     "endPoly",   "startPoly",   "point 5 5",     "point 6 5", "point 6 6",
+          "endPoly",     "startSounding", "point 1 1", "endSounding", "startSounding", "point 2 2", "endSounding"}},
+        {"a point of the second polygon fails",
+         0,
+         0,
+         {},
+         6,
          {"startImport", "startLine", "point 0 0", "point 1 1", "endLine", "startPoly", "point 0 0", "point 4 0",
           "point 4 4", "endPoly", "startPoly", "point 5 5"}},
-        {"the spot height's point fails", 0, 0, {}, 12,
-         {"startImport", "startLine", "point 0 0", "point 1 1", "endLine", "startPoly", "point 0 0", "point 4 0",
-          "point 4 4", "endPoly", "startPoly", "point 5 5", "point 6 5", "point 6 6", "endPoly", "startSounding",
-          "point 1 1", "endSounding", "startSounding", "point 2 2", "endSounding", "startSounding", "point 3 3",
-          "endSounding", "startSpotHeight", "point 9 9"}},
+        {"the spot height's point fails",
+         0,
+         0,
+         {},
+         12,
+         {"startImport",     "startLine", "point 0 0",   "point 1 1",     "endLine",   "startPoly",
+          "point 0 0",       "point 4 0", "point 4 4",   "endPoly",       "startPoly", "point 5 5",
+          "point 6 5",       "point 6 6", "endPoly",     "startSounding", "point 1 1", "endSounding",
+          "startSounding",   "point 2 2", "endSounding", "startSounding", "point 3 3", "endSounding",
+          "startSpotHeight", "point 9 9"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,8 +304,8 @@ TEST(TUVIKLayerExporter, TheFirstFailureEndsTheExportAndTheSourceIsClosedOnce)
         importer.failingPointStatus = 45;
         TUVIKLayerExporter exporter(layer);
         const long status = exporter.exportTo(importer);
-        const long expectedStatus = c.startStatus  ? c.startStatus
-                                    : c.openStatus ? c.openStatus
+        const long expectedStatus = c.startStatus    ? c.startStatus
+                                    : c.openStatus   ? c.openStatus
                                     : c.fault.status ? c.fault.status
                                                      : 45;
         EXPECT_EQ(status, expectedStatus);

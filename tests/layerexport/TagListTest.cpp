@@ -33,9 +33,11 @@ Texts texts(const Values &values)
     return result;
 }
 
-const std::vector<std::pair<const char *, const char *>> SAMPLE = {
-    {"SRC", "one"}, {"NAME", "harbour"}, {"SRC", "two"}, {"src", "lower case is another tag"},
-    {"SRC", "three, with commas and  spaces"}};
+const std::vector<std::pair<const char *, const char *>> SAMPLE = {{"SRC", "one"},
+                                                                   {"NAME", "harbour"},
+                                                                   {"SRC", "two"},
+                                                                   {"src", "lower case is another tag"},
+                                                                   {"SRC", "three, with commas and  spaces"}};
 
 } // namespace
 

@@ -42,7 +42,8 @@ bool holdsFurtherStatement(sqlite3 *db, const char *tail)
 
 TUVIKDBConnection::TUVIKDBConnection(const char *path) : m_Impl(std::make_unique<Impl>())
 {
-    if (!path || sqlite3_open_v2(path, &m_Impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (!path || sqlite3_open_v2(path, &m_Impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr) != SQLITE_OK) {
         sqlite3_close_v2(m_Impl->db);
         m_Impl->db = nullptr;
         setStatus(Status::CANNOT_OPEN);

@@ -8,6 +8,19 @@ namespace TUVIKPP_3_12_0 {
 
 namespace Status = TUVIKDatabaseStatus;
 
+const char *TUVIKDBColumn::getText(int row) const
+{
+    const auto at = static_cast<std::size_t>(row);
+    if (m_RealWithoutText[at]) {
+        // The database's own text of a real number.
+        char text[64];
+        sqlite3_snprintf(sizeof text, text, "%!.15g", m_Doubles[at]);
+        m_Texts[at] = text;
+        m_RealWithoutText[at] = 0;
+    }
+    return m_Texts[at].c_str();
+}
+
 const TUVIKDBColumn *TUVIKDBRowBlock::getColumn(int number) const
 {
     if (number < 1 || static_cast<std::size_t>(number) > m_Columns.size())
@@ -66,19 +79,24 @@ const TUVIKDBRowBlock *TUVIKDBResultSet::readBlock(long &status)
         column.m_Texts.clear();
         column.m_Doubles.clear();
         column.m_Nulls.clear();
+        column.m_RealWithoutText.clear();
     }
     block.m_RowCount = 0;
     m_Impl->consumed = true;
     while (m_Impl->pending && block.m_RowCount < ROWS_PER_BLOCK) {
         for (int c = 0; c < m_Impl->columns; ++c) {
             TUVIKDBColumn &column = block.m_Columns[static_cast<std::size_t>(c)];
-            const bool isNull = sqlite3_column_type(m_Impl->statement, c) == SQLITE_NULL;
+            const int type = sqlite3_column_type(m_Impl->statement, c);
+            const bool isNull = type == SQLITE_NULL;
             column.m_Nulls.push_back(isNull ? 1 : 0);
+            column.m_RealWithoutText.push_back(type == SQLITE_FLOAT ? 1 : 0);
             column.m_Doubles.push_back(isNull ? 0.0 : sqlite3_column_double(m_Impl->statement, c));
-            const unsigned char *text = isNull ? nullptr : sqlite3_column_text(m_Impl->statement, c);
+            const bool textNow = !isNull && type != SQLITE_FLOAT;
+            const unsigned char *text = textNow ? sqlite3_column_text(m_Impl->statement, c) : nullptr;
             const int bytes = text ? sqlite3_column_bytes(m_Impl->statement, c) : 0;
-            column.m_Texts.emplace_back(reinterpret_cast<const char *>(text ? text : reinterpret_cast<const unsigned char *>("")),
-                                        static_cast<std::size_t>(bytes));
+            column.m_Texts.emplace_back(
+                reinterpret_cast<const char *>(text ? text : reinterpret_cast<const unsigned char *>("")),
+                static_cast<std::size_t>(bytes));
         }
         ++block.m_RowCount;
         status = stepRow();

@@ -24,7 +24,8 @@ TUVIKArray<long> planar(const TUVIKArray<long> &coordinates)
 
 // The stored vertices are read in place (the layer outlives its readers),
 // except when a third value has to be left out.
-template <typename Raw> TUVIKType<Raw> makeRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions, bool withZ)
+template <typename Raw>
+TUVIKType<Raw> makeRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions, bool withZ)
 {
     if (dimensions == 3 && !withZ)
         return TUVIKType<Raw>(new Raw(planar(coordinates), 2));

@@ -116,7 +116,9 @@ long TUVIKFileLayer::addPointFeature(POINT_KIND kind, const char *key, const TUV
     feature.key.assign(key ? key : "", keyLength);
     feature.firstPoint = m_Store->points.size();
     feature.count = points.size();
-    const Kind stored = kind == POINT_SYMBOL ? Kind::Symbol : kind == POINT_SOUNDING ? Kind::Sounding : Kind::SpotHeight;
+    const Kind stored = kind == POINT_SYMBOL     ? Kind::Symbol
+                        : kind == POINT_SOUNDING ? Kind::Sounding
+                                                 : Kind::SpotHeight;
     m_Store->features.push_back({stored, static_cast<std::uint32_t>(m_Store->pointFeatures.size())});
     m_Store->pointFeatures.push_back(std::move(feature));
     m_Store->points.insert(m_Store->points.end(), points.begin(), points.end());
@@ -177,8 +179,9 @@ long TUVIKFileLayer::query(const TUVIKCover &cover, BoxNodes &areas, BoxNodes &l
             break;
         }
         default: {
-            PointNodes &list = entry.kind == Kind::Symbol ? symbols : entry.kind == Kind::Sounding ? soundings
-                                                                                                   : spotHeights;
+            PointNodes &list = entry.kind == Kind::Symbol     ? symbols
+                               : entry.kind == Kind::Sounding ? soundings
+                                                              : spotHeights;
             const PointFeature &feature = m_Store->pointFeatures[entry.index];
             for (std::size_t point = feature.firstPoint; point < feature.firstPoint + feature.count; ++point) {
                 const double x = m_Store->points[point].x;

@@ -27,7 +27,8 @@ long TUVIKTaggedObject::removeTag(const char *name)
         return Status::TAGS_READ_ONLY;
     if (!name)
         return Status::NO_SUCH_TAG;
-    const auto found = std::find_if(m_Tags.begin(), m_Tags.end(), [name](const auto &tag) { return tag.first == name; });
+    const auto found =
+        std::find_if(m_Tags.begin(), m_Tags.end(), [name](const auto &tag) { return tag.first == name; });
     if (found == m_Tags.end())
         return Status::NO_SUCH_TAG;
     m_Tags.erase(found);

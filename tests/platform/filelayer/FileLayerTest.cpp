@@ -57,13 +57,13 @@ TUVIKCoordSystem scaled(double resolution)
 TEST(TUVIKFileLayer, QueryListsTheFeaturesInsideTheCoverByKind)
 {
     TUVIKFileLayer layer(scaled(0.5), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
-    ASSERT_EQ(layer.addLine({0, 0, 10, 10}, 2), 0);           // 1: x 100..105
+    ASSERT_EQ(layer.addLine({0, 0, 10, 10}, 2), 0);            // 1: x 100..105
     ASSERT_EQ(layer.addPolygon({0, 0, 4, 0, 4, 4}, {}, 2), 0); // 2: x 100..102
-    ASSERT_EQ(layer.addLine({100, 0, 110, 0}, 2), 0);         // 3: x 150..155, outside
-    ASSERT_EQ(layer.addLine({}, 2), 0);                       // 4: no vertices, always listed
+    ASSERT_EQ(layer.addLine({100, 0, 110, 0}, 2), 0);          // 3: x 150..155, outside
+    ASSERT_EQ(layer.addLine({}, 2), 0);                        // 4: no vertices, always listed
     using P = TUVIKFileLayer::RawPosition;
-    ASSERT_EQ(layer.addPointFeature(TUVIKFileLayer::POINT_SOUNDING, "s", {P{0, 0, 0, false}, P{200, 0, 0, false},
-                                                                         P{6, 6, 0, true}}),
+    ASSERT_EQ(layer.addPointFeature(TUVIKFileLayer::POINT_SOUNDING, "s",
+                                    {P{0, 0, 0, false}, P{200, 0, 0, false}, P{6, 6, 0, true}}),
               0); // 5: points 0 and 2 inside
     ASSERT_EQ(layer.addPointFeature(TUVIKFileLayer::POINT_SYMBOL, "y", {P{1, 1, 0, false}}), 0);     // 6
     ASSERT_EQ(layer.addPointFeature(TUVIKFileLayer::POINT_SPOTHEIGHT, "h", {P{2, 2, 0, false}}), 0); // 7

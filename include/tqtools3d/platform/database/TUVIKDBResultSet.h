@@ -12,8 +12,9 @@ namespace TUVIKPP_3_12_0 {
 /// The values of one column of a block of rows, rows counted from 0.
 class TQPLATFORM_EXPORT TUVIKDBColumn {
 public:
-    /// The value as narrow UTF-8 text ("" for NULL); valid while the block is.
-    const char *getText(int row) const { return m_Texts[static_cast<std::size_t>(row)].c_str(); }
+    /// The value as narrow UTF-8 text ("" for NULL), as the database writes
+    /// it; valid while the block is.
+    const char *getText(int row) const;
     /// The value as a double, converted as the database converts it (0 for NULL).
     double getDouble(int row) const { return m_Doubles[static_cast<std::size_t>(row)]; }
     /// True when the row holds no value (SQL NULL).
@@ -21,9 +22,11 @@ public:
 
 private:
     friend class TUVIKDBResultSet;
-    std::vector<std::string> m_Texts;
+    /// Text of each row; a real number's text is written when first asked for.
+    mutable std::vector<std::string> m_Texts;
     std::vector<double> m_Doubles;
     std::vector<unsigned char> m_Nulls;
+    mutable std::vector<unsigned char> m_RealWithoutText;
 };
 
 /// A block of consecutive rows of a result set.

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <iterator>
+#include <new>
 #include <utility>
 
 namespace TUVIKPP_3_12_0 {
