@@ -159,6 +159,19 @@ TEST(AttributeSplit, RowsInReverseOrderAndRepeatedRows)
                      "endSounding", "startSounding", "point 97 0 1", "endSounding", "endImport"}));
 }
 
+TEST(AttributeSplit, IntegerKeyColumnsMatchTheKeyText)
+{
+    AttributeLayer db;
+    ASSERT_EQ(db.connection->execute("DROP TABLE soundings;"
+                                     "CREATE TABLE soundings (id INTEGER PRIMARY KEY, depth REAL);"
+                                     "INSERT INTO soundings VALUES (17, 1.5), (4, 2.5);"),
+              0);
+    ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, "17", 1, 1, 0, false), 0);
+    ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, "04", 2, 2, 0, false), 0); // text "04" is not 4's text
+    EXPECT_EQ(db.run(), 0);
+    EXPECT_EQ(db.importer.calls, (Calls{"startImport", "startSounding", "point 1 1 1.5", "endSounding", "endImport"}));
+}
+
 TEST(AttributeSplit, KeysAndNamesCannotChangeTheStatement)
 {
     {

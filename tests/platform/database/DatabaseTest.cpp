@@ -56,6 +56,9 @@ TEST(TUVIKDBConnection, ResultRowsComeInBlocks)
             if (rows < 600) {
                 EXPECT_EQ(key->getText(row), "k" + std::to_string(rows));
                 EXPECT_EQ(value->getDouble(row), rows * 0.5);
+                if (rows == 2 || rows == 3) { // real numbers as the database writes them
+                    EXPECT_STREQ(value->getText(row), rows == 2 ? "1.0" : "1.5");
+                }
             } else if (rows == 600) {
                 EXPECT_TRUE(value->isNull(row));
                 EXPECT_STREQ(value->getText(row), "");
