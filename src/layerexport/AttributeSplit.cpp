@@ -35,12 +35,12 @@ using TUVIKPP_3_12_0::TUVIKUString;
 
 long TUVIKLayerExporter::layerAttribSplit(TUVIKImporter &importer, ioprocclass &source, const TUVIKUString &attribute)
 {
-    const TUVIKPP_3_12_0::TUVIKCover *cover = m_Layer.getCover();
+    const TUVIKPP_3_12_0::TUVIKCover *cover = m_Layer->getCover();
     if (!cover)
         return 0;
     QueryLists lists;
-    const long queryStatus = lists.fill(m_Layer, *cover);
-    switch (m_Layer.getConfig().getType()) {
+    const long queryStatus = lists.fill(*m_Layer, *cover);
+    switch (m_Layer->getConfig().getType()) {
     case TUVIKFLSchemaConfig::TYPE_SYMBOLS:
         return procSymbols(importer, source, lists.symbols, attribute);
     case TUVIKFLSchemaConfig::TYPE_SOUNDINGS:
@@ -79,7 +79,7 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
 {
     if (nodes.isEmpty())
         return 0;
-    const TUVIKScaler *scaler = m_Layer.getCoSys().getScaler();
+    const TUVIKScaler *scaler = m_Layer->getCoSys().getScaler();
     if (!scaler)
         return TUVIKLayerExportStatus::NO_SCALER;
     Keys keys(KEY_BATCH + 1);
@@ -132,7 +132,7 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
                                     Positions &points)
 {
     int written = 0;
-    const TUVIKDBAttributes *attributes = m_Layer.getTextualAttributes().getDBAttributes();
+    const TUVIKDBAttributes *attributes = m_Layer->getTextualAttributes().getDBAttributes();
     if (!attributes)
         return 0;
     const char *keyColumnName = attributes->getKeyColumnName();

@@ -13,17 +13,11 @@ using TUVIKPP_3_12_0::TUVIK;
 using TUVIKPP_3_12_0::TUVIKCover;
 using TUVIKPP_3_12_0::TUVIKUString;
 
-TUVIKLayerExporter::TUVIKLayerExporter(TUVIKPP_3_12_0::TUVIKFileLayer &layer) : m_Layer(layer) {}
+TUVIKLayerExporter::TUVIKLayerExporter(TUVIKPP_3_12_0::TUVIKFileLayer &layer) : m_Layer(&layer) {}
 
 TUVIKLayerExporter::TUVIKLayerExporter(const TUVIKLayerExporter &other) = default;
 
-// The layer is held by reference, so an assignment can only take the status:
-// both exporters already name a layer, and the reference cannot be reseated.
-TUVIKLayerExporter &TUVIKLayerExporter::operator=(const TUVIKLayerExporter &other)
-{
-    TUVIKExporter::operator=(other);
-    return *this;
-}
+TUVIKLayerExporter &TUVIKLayerExporter::operator=(const TUVIKLayerExporter &other) = default;
 
 TUVIKLayerExporter::~TUVIKLayerExporter() = default;
 
@@ -39,10 +33,10 @@ long TUVIKLayerExporter::runExport(TUVIKImporter &importer, const TUVIKUString *
     if (const long status = importer.startImport())
         return status;
     long status = 0;
-    ioprocclass &source = m_Layer.getAndOpenSource(status, TUVIK::OPEN_READ);
+    ioprocclass &source = m_Layer->getAndOpenSource(status, TUVIK::OPEN_READ);
     if (status == 0) {
         // The entry with an attribute refuses a layer without a cover, even for an empty name.
-        if (attribute && !m_Layer.getCover())
+        if (attribute && !m_Layer->getCover())
             status = TUVIKLayerExportStatus::NO_COVER;
         else if (!attribute || attribute->isEmpty())
             status = layerSplitter(importer, source);
@@ -50,22 +44,22 @@ long TUVIKLayerExporter::runExport(TUVIKImporter &importer, const TUVIKUString *
             status = layerAttribSplit(importer, source, *attribute);
     }
     if (status != 0) {
-        m_Layer.closeSource(source); // the first failure is what the caller hears of
+        m_Layer->closeSource(source); // the first failure is what the caller hears of
         return status;
     }
-    const long closeStatus = m_Layer.closeSource(source);
+    const long closeStatus = m_Layer->closeSource(source);
     importer.endImport();
     return closeStatus;
 }
 
 long TUVIKLayerExporter::layerSplitter(TUVIKImporter &importer, ioprocclass &source)
 {
-    const TUVIKCover *cover = m_Layer.getCover();
+    const TUVIKCover *cover = m_Layer->getCover();
     if (!cover)
         return 0;
     QueryLists lists;
-    lists.fill(m_Layer, *cover); // a failed query leaves the lists as it filled them
-    const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys = m_Layer.getCoSys();
+    lists.fill(*m_Layer, *cover); // a failed query leaves the lists as it filled them
+    const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys = m_Layer->getCoSys();
     if (const long status = exportLines(importer, source, lists.lines, coSys))
         return status;
     if (const long status = exportPolys(importer, source, lists.areas, coSys))

@@ -234,6 +234,16 @@ TEST(TUVIKLayerExporter, CoverRulesOfBothEntries)
     EXPECT_EQ(copy.exportTo(copied), 0);
     EXPECT_EQ(byName.calls, plain.calls);
     EXPECT_EQ(copied.calls, plain.calls);
+
+    // An assigned exporter streams the layer of the one it was assigned from.
+    TestLayer empty(identity(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
+    TUVIKLayerExporter assigned(empty);
+    assigned = exporter;
+    const TUVIKLayerExporter &same = assigned;
+    assigned = same; // assignment to itself changes nothing
+    RecordingImporter fromAssigned;
+    EXPECT_EQ(assigned.exportTo(fromAssigned), 0);
+    EXPECT_EQ(fromAssigned.calls, plain.calls);
     EXPECT_EQ(plain.calls, (Calls{"startImport", "startSounding", "point 3 4 5", "endSounding", "endImport"}));
 }
 

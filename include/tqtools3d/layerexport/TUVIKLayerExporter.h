@@ -30,6 +30,7 @@ public:
     static constexpr int KEY_BATCH = 50;
 
     explicit TUVIKLayerExporter(TUVIKPP_3_12_0::TUVIKFileLayer &layer);
+    /// Copies and assignments refer to the same layer as `other`.
     TUVIKLayerExporter(const TUVIKLayerExporter &other);
     TUVIKLayerExporter &operator=(const TUVIKLayerExporter &other);
     ~TUVIKLayerExporter() override;
@@ -64,7 +65,7 @@ private:
     int processKeys(const TUVIKPP_3_12_0::TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
                     Positions &points);
 
-    TUVIKPP_3_12_0::TUVIKFileLayer &m_Layer;
+    TUVIKPP_3_12_0::TUVIKFileLayer *m_Layer; ///< never null; held, not owned
 };
 
 } // namespace TQTIN_3_12_0
