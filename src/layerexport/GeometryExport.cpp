@@ -20,20 +20,6 @@ const TUVIKScaler *usableScaler(const TUVIKCoordSystem &coSys)
     return scaler && scaler->getStatus() == 0 ? scaler : nullptr;
 }
 
-long exportRawPoint(const TUVIKArray<long> &raw, TUVIKImporter &importer, const TUVIKScaler *scaler,
-                    TUVIKArray<double> &vertex)
-{
-    if (!scaler || raw.size() < 2)
-        return 0;
-    const bool withZ = raw.size() > 2;
-    vertex.setSize(withZ ? 3 : 2);
-    vertex[0] = static_cast<double>(raw[0]) * scaler->m_ResolutionX + scaler->m_OriginX;
-    vertex[1] = static_cast<double>(raw[1]) * scaler->m_ResolutionY + scaler->m_OriginY;
-    if (withZ)
-        vertex[2] = static_cast<double>(raw[2]) * scaler->m_ResolutionZ + scaler->m_OriginZ;
-    return importer.point(vertex);
-}
-
 long exportLines(TUVIKImporter &importer, ioprocclass &source, const BoxNodes &nodes, const TUVIKCoordSystem &coSys)
 {
     const TUVIKScaler *scaler = usableScaler(coSys);

@@ -23,7 +23,19 @@ const TUVIKPP_3_12_0::TUVIKScaler *usableScaler(const TUVIKPP_3_12_0::TUVIKCoord
 /// layer's coordinate system, looked up once per list) into `vertex` (2
 /// values, or 3 from the first three when the vertex has more than 2) and
 /// sends it. Without a usable scaler the vertex is dropped and 0 returned.
-long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImporter &importer,
-                    const TUVIKPP_3_12_0::TUVIKScaler *scaler, TUVIKPP_3_12_0::TUVIKArray<double> &vertex);
+/// Inline: it runs once per vertex of every line and ring.
+inline long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImporter &importer,
+                           const TUVIKPP_3_12_0::TUVIKScaler *scaler, TUVIKPP_3_12_0::TUVIKArray<double> &vertex)
+{
+    if (!scaler || raw.size() < 2)
+        return 0;
+    const bool withZ = raw.size() > 2;
+    vertex.setSize(withZ ? 3 : 2);
+    vertex[0] = static_cast<double>(raw[0]) * scaler->m_ResolutionX + scaler->m_OriginX;
+    vertex[1] = static_cast<double>(raw[1]) * scaler->m_ResolutionY + scaler->m_OriginY;
+    if (withZ)
+        vertex[2] = static_cast<double>(raw[2]) * scaler->m_ResolutionZ + scaler->m_OriginZ;
+    return importer.point(vertex);
+}
 
 } // namespace TQTIN_3_12_0

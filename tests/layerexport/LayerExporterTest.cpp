@@ -15,7 +15,6 @@ using tqtest::RecordingImporter;
 using tqtest::scaledSystem;
 using tqtest::TestLayer;
 using TQTIN_3_12_0::TUVIKLayerExporter;
-using TUVIKPP_3_12_0::IOPRawLine;
 using TUVIKPP_3_12_0::IOPRawPoly;
 using TUVIKPP_3_12_0::TUVIKArray;
 using TUVIKPP_3_12_0::TUVIKCoordSystem;
@@ -62,17 +61,6 @@ private:
     std::uint32_t m_FailAfter;
     long m_Status;
     std::uint32_t m_Moves = 0;
-};
-
-// A line whose one vertex holds four stored values.
-class FourValueLine : public IOPRawLine {
-public:
-    FourValueLine() : IOPRawLine({1, 2}, 2) {}
-    bool firstPoint() override
-    {
-        m_Current = TUVIKArray<long>{7, 8, 9, 10};
-        return true;
-    }
 };
 
 } // namespace
@@ -129,6 +117,7 @@ TEST(TUVIKLayerExporter, ConvertsStoredVerticesWithTheScaler)
         {"two values", {250, 300}, 2, "point 1002.5 2003"},
         {"three values", {250, 300, 40}, 3, "point 1002.5 2003 4"},
         {"negative", {-250, -300, -40}, 3, "point 997.5 1997 -4"},
+        {"four values: the first three", {250, 300, 40, 7}, 4, "point 1002.5 2003 4"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,13 +126,6 @@ TEST(TUVIKLayerExporter, ConvertsStoredVerticesWithTheScaler)
         ASSERT_EQ(layer.addLine(c.coordinates, c.dimensions), 0);
         EXPECT_EQ(exportLayer(layer).calls, (Calls{"startImport", "startLine", c.expected, "endLine", "endImport"}));
     }
-
-    // A stored vertex of four values becomes a point of its first three.
-    TestLayer layer(identity(), TUVIKFLSchemaConfig::TYPE_LINES);
-    layer.coverAll();
-    ASSERT_EQ(layer.addLine({0, 0}, 2), 0);
-    layer.makeFaulty().lineOverride = [](long) { return TUVIKType<IOPRawLine>(new FourValueLine); };
-    EXPECT_EQ(exportLayer(layer).calls, (Calls{"startImport", "startLine", "point 7 8 9", "endLine", "endImport"}));
 }
 
 TEST(TUVIKLayerExporter, PointFeaturesFollowTheirFlagWordAndScaler)

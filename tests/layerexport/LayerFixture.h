@@ -22,7 +22,7 @@ inline TUVIKPP_3_12_0::TUVIKCoordSystem scaledSystem(double originX, double orig
 
 /// Wraps a layer's source and makes chosen reads fail: the read named `op`
 /// ("line", "poly", "sym", "snd", "sph") fails with `status` on its call
-/// number `atCall` (1-based). Polygons and lines may also be replaced.
+/// number `atCall` (1-based). Polygons may also be replaced.
 class FaultySource : public TUVIKPP_3_12_0::ioprocclass {
 public:
     struct Fault {
@@ -37,8 +37,6 @@ public:
     {
         if (failsNow("line", status))
             return {};
-        if (lineOverride)
-            return lineOverride(feature);
         return inner->getLinePoints(feature, withZ, generalised, a, b, t, skip, status);
     }
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::IOPRawPoly>
@@ -67,7 +65,6 @@ public:
     TUVIKPP_3_12_0::ioprocclass *inner = nullptr;
     Fault fault;
     std::map<std::string, int> calls;
-    std::function<TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::IOPRawLine>(long)> lineOverride;
     std::function<TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::IOPRawPoly>(long)> polyOverride;
 
 private:

@@ -5,13 +5,13 @@
 namespace TUVIKPP_3_12_0 {
 
 IOPRawPoly::IOPRawPoly(const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
-    : m_Current(dimensions == 3 ? 3 : 2), m_Coordinates(coordinates), m_Vertices(m_Coordinates.data()),
+    : m_Current(ringDimensions(dimensions)), m_Coordinates(coordinates), m_Vertices(m_Coordinates.data()),
       m_Dimensions(m_Current.size()), m_NumPoints(coordinates.size() / m_Dimensions)
 {
 }
 
 IOPRawPoly::IOPRawPoly(const long *coordinates, std::uint32_t numValues, std::uint32_t dimensions)
-    : m_Current(dimensions == 3 ? 3 : 2), m_Vertices(coordinates), m_Dimensions(m_Current.size()),
+    : m_Current(ringDimensions(dimensions)), m_Vertices(coordinates), m_Dimensions(m_Current.size()),
       m_NumPoints(numValues / m_Dimensions)
 {
 }

@@ -11,11 +11,11 @@ using Kind = TUVIKFileLayerStore::Kind;
 
 namespace {
 
-// The stored coordinates with the third value of every vertex left out.
-TUVIKArray<long> planar(const TUVIKArray<long> &coordinates)
+// The stored coordinates with every value after x and y left out.
+TUVIKArray<long> planar(const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
 {
-    TUVIKArray<long> result(coordinates.size() / 3 * 2);
-    for (std::uint32_t from = 0, to = 0; to < result.size(); from += 3, to += 2) {
+    TUVIKArray<long> result(coordinates.size() / dimensions * 2);
+    for (std::uint32_t from = 0, to = 0; to < result.size(); from += dimensions, to += 2) {
         result[to] = coordinates[from];
         result[to + 1] = coordinates[from + 1];
     }
@@ -23,12 +23,12 @@ TUVIKArray<long> planar(const TUVIKArray<long> &coordinates)
 }
 
 // The stored vertices are read in place (the layer outlives its readers),
-// except when a third value has to be left out.
+// except when values after x and y have to be left out.
 template <typename Raw>
 TUVIKType<Raw> makeRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions, bool withZ)
 {
-    if (dimensions == 3 && !withZ)
-        return TUVIKType<Raw>(new Raw(planar(coordinates), 2));
+    if (dimensions > 2 && !withZ)
+        return TUVIKType<Raw>(new Raw(planar(coordinates, dimensions), 2));
     return TUVIKType<Raw>(new Raw(coordinates.data(), coordinates.size(), dimensions));
 }
 

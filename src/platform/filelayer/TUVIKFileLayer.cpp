@@ -22,7 +22,7 @@ constexpr std::size_t MAX_POINTS_PER_FEATURE = std::size_t(std::numeric_limits<s
 
 bool validRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
 {
-    return (dimensions == 2 || dimensions == 3) && coordinates.size() % dimensions == 0;
+    return dimensions >= 2 && dimensions <= IOPRawLine::MAX_DIMENSIONS && coordinates.size() % dimensions == 0;
 }
 
 // Grows the shape's stored extent by the vertices of one ring.

@@ -12,8 +12,8 @@ namespace TUVIKPP_3_12_0 {
 /// The stored vertices of one polygon ring, walked like a raw line, and for
 /// an outer ring its islands (inner rings), each an IOPRawPoly of its own.
 ///
-/// The ring owns a copy of its stored integers (or reads them in place) (`dimensions`, 2 or 3, per
-/// vertex) and owns its islands. nextPoint() reports a status as well; a ring
+/// The ring owns a copy of its stored integers or reads them in place
+/// (`dimensions`, 2 to 4, per vertex) and owns its islands. nextPoint() reports a status as well; a ring
 /// held in memory always reports 0.
 class TQPLATFORM_EXPORT IOPRawPoly {
 public:
@@ -27,7 +27,7 @@ public:
 
     /// Moves to the first vertex; false when there is none.
     virtual bool firstPoint();
-    /// The current vertex: 2 or 3 stored integers.
+    /// The current vertex: its `dimensions` stored integers.
     const TUVIKArray<long> &getPoint() const { return m_Current; }
     /// Moves to the next vertex; false after the last. `status` is set non-zero
     /// when the ring cannot be read further.

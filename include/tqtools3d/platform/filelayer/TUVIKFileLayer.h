@@ -54,7 +54,8 @@ public:
 
     void setCover(const TUVIKCover &cover);
     void removeCover();
-    /// A line of `coordinates.size() / dimensions` vertices (`dimensions` 2 or 3).
+    /// A line of `coordinates.size() / dimensions` vertices (`dimensions` 2 to 4:
+    /// x, y, and optionally z and a measure).
     long addLine(const TUVIKArray<long> &coordinates, std::uint32_t dimensions);
     /// A polygon: the outer ring and its islands, all with `dimensions` values per vertex.
     long addPolygon(const TUVIKArray<long> &outer, const TUVIKArray<TUVIKArray<long>> &islands,

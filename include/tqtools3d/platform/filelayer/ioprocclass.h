@@ -19,8 +19,8 @@ class TQPLATFORM_EXPORT ioprocclass : public TUVIKObject {
 public:
     ~ioprocclass() override;
 
-    /// The stored vertices of line `feature`. `withZ` keeps a stored third
-    /// coordinate; `generalised`, the two index windows and the tolerance
+    /// The stored vertices of line `feature`. `withZ` keeps the stored values
+    /// after x and y; `generalised`, the two index windows and the tolerance
     /// select platform reading options (sources held in memory read every
     /// vertex as stored and ignore them). `skip` is set for a feature the
     /// reader is to pass over (one marked deleted).
