@@ -6,6 +6,8 @@
 #include <tqtools3d/platform/filelayer/TUVIKFileLayer.h>
 #include <tqtools3d/platform/filelayer/ioprocclass.h>
 
+#include <cstring>
+
 namespace TQTIN_3_12_0 {
 
 /// Sends the lines of `nodes`, each as startLine, its vertices and endLine.
@@ -31,8 +33,11 @@ inline long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImp
         return 0;
     const bool withZ = raw.size() > 2;
     vertex.setSize(withZ ? 3 : 2);
-    vertex[0] = static_cast<double>(raw[0]) * scaler->m_ResolutionX + scaler->m_OriginX;
-    vertex[1] = static_cast<double>(raw[1]) * scaler->m_ResolutionY + scaler->m_OriginY;
+    // x and y are written as one block: an importer that loads them together
+    // then reads them straight from that store instead of waiting for two.
+    const double xy[2] = {static_cast<double>(raw[0]) * scaler->m_ResolutionX + scaler->m_OriginX,
+                          static_cast<double>(raw[1]) * scaler->m_ResolutionY + scaler->m_OriginY};
+    std::memcpy(vertex.data(), xy, sizeof xy);
     if (withZ)
         vertex[2] = static_cast<double>(raw[2]) * scaler->m_ResolutionZ + scaler->m_OriginZ;
     return importer.point(vertex);
