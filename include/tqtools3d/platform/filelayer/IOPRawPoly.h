@@ -13,8 +13,8 @@ namespace TUVIKPP_3_12_0 {
 /// an outer ring its islands (inner rings), each an IOPRawPoly of its own.
 ///
 /// The ring owns a copy of its stored integers or reads them in place
-/// (`dimensions`, 2 to 4, per vertex) and owns its islands. nextPoint() reports a status as well; a ring
-/// held in memory always reports 0.
+/// (`dimensions`, 2 to 4, per vertex) and owns its islands. nextPoint()
+/// reports a status as well; a ring held in memory always reports 0.
 class TQPLATFORM_EXPORT IOPRawPoly {
 public:
     IOPRawPoly(const TUVIKArray<long> &coordinates, std::uint32_t dimensions);

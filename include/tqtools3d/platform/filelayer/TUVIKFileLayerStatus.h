@@ -15,7 +15,7 @@ constexpr long SOURCE_NOT_OPEN = 910503;
 constexpr long NO_SUCH_FEATURE = 910504;
 /// A point feature has no point of that number.
 constexpr long NO_SUCH_POINT = 910505;
-/// A feature was given vertices that are not 2 or 3 values each, or no points.
+/// A feature was given vertices that are not 2 to 4 values each, or no points.
 constexpr long BAD_GEOMETRY = 910506;
 /// A key is longer than the feature record can hold.
 constexpr long KEY_TOO_LONG = 910507;
