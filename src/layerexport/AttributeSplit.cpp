@@ -15,6 +15,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace TQTIN_3_12_0 {
 
@@ -32,6 +33,14 @@ using TUVIKPP_3_12_0::TUVIKFLSchemaConfig;
 using TUVIKPP_3_12_0::TUVIKScaler;
 using TUVIKPP_3_12_0::TUVIKType;
 using TUVIKPP_3_12_0::TUVIKUString;
+
+namespace {
+
+struct UnicodeHash {
+    std::size_t operator()(const icu::UnicodeString &text) const { return static_cast<std::size_t>(text.hashCode()); }
+};
+
+} // namespace
 
 long TUVIKLayerExporter::layerAttribSplit(TUVIKImporter &importer, ioprocclass &source, const TUVIKUString &attribute)
 {
@@ -146,13 +155,16 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
     TUVIKArray<unsigned char> matched(static_cast<std::uint32_t>(count));
     for (unsigned char &flag : matched)
         flag = 0;
-    // The first batch entry of each key text, so that a row finds the entry a
+    // The first batch entry of each key, so that a row finds the entry a
     // linear search from the start would find, without the search.
-    std::unordered_map<std::string, std::uint32_t> firstEntry;
+    std::unordered_map<icu::UnicodeString, std::uint32_t, UnicodeHash> firstEntry;
     firstEntry.reserve(static_cast<std::size_t>(count));
-    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry)
-        firstEntry.emplace(keys[entry].c_str(), entry);
-    const std::string sql = buildLookupStatement(keyColumnName, attribute.c_str(), tableName, keys, count);
+    std::vector<std::string> narrowKeys(static_cast<std::size_t>(count));
+    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry) {
+        firstEntry.emplace(keys[entry].getUnicodeString(), entry);
+        narrowKeys[entry] = keys[entry].c_str();
+    }
+    const std::string sql = buildLookupStatement(keyColumnName, attribute.c_str(), tableName, narrowKeys);
 
     TUVIKType<TUVIKDBResultSet> result;
     long status = 0;
@@ -169,7 +181,7 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
             if (valueColumn->isNull(row))
                 continue; // a key without a value is no match
             const TUVIKUString rowKey(keyColumn->getText(row));
-            const auto found = firstEntry.find(rowKey.c_str());
+            const auto found = firstEntry.find(rowKey.getUnicodeString());
             if (found == firstEntry.end() || matched[found->second])
                 continue;
             TUVIKArray<double> &point = points[static_cast<std::uint32_t>(written)];

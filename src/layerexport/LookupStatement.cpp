@@ -34,7 +34,7 @@ bool isPlainAttributeName(const TUVIKPP_3_12_0::TUVIKUString &name)
 }
 
 std::string buildLookupStatement(const char *keyColumn, const char *attribute, const char *table,
-                                 const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKUString> &keys, int count)
+                                 const std::vector<std::string> &keys)
 {
     std::string sql = "SELECT ";
     appendQuoted(sql, keyColumn, '"');
@@ -45,10 +45,10 @@ std::string buildLookupStatement(const char *keyColumn, const char *attribute, c
     sql += " WHERE ";
     appendQuoted(sql, keyColumn, '"');
     sql += " IN (";
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i != 0)
             sql += ',';
-        appendQuoted(sql, keys[static_cast<std::uint32_t>(i)].c_str(), '\'');
+        appendQuoted(sql, keys[i].c_str(), '\'');
     }
     sql += ");";
     return sql;

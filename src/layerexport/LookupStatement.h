@@ -1,9 +1,9 @@
 #pragma once
 
-#include <tqtools3d/platform/foundation/TUVIKArray.h>
 #include <tqtools3d/platform/foundation/TUVIKUString.h>
 
 #include <string>
+#include <vector>
 
 namespace TQTIN_3_12_0 {
 
@@ -11,13 +11,13 @@ namespace TQTIN_3_12_0 {
 /// not empty), so that it can stand unquoted in a statement.
 bool isPlainAttributeName(const TUVIKPP_3_12_0::TUVIKUString &name);
 
-/// The statement that reads the key column and the attribute of the first
-/// `count` keys:
+/// The statement that reads the key column and the attribute of `keys`
+/// (narrow text):
 ///   SELECT "key",attribute FROM "table" WHERE "key" IN ('k1','k2');
 /// The key column and the table, which come from configuration, are quoted
 /// identifiers and the keys are character literals, each with its quote
 /// character doubled inside, so no name or key can change the statement.
 std::string buildLookupStatement(const char *keyColumn, const char *attribute, const char *table,
-                                 const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKUString> &keys, int count);
+                                 const std::vector<std::string> &keys);
 
 } // namespace TQTIN_3_12_0
