@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -348,4 +349,51 @@ TEST(TUVIKLayerExporter, AFailedQueryIsNotExaminedAndTheCloseStatusIsReturned)
     const Exported result = exportLayer(layer);
     EXPECT_EQ(result.status, 48);
     EXPECT_EQ(result.calls, (Calls{"startImport", "startLine", "point 1 1", "endLine", "endImport"}));
+}
+
+namespace {
+
+// Hands out sounding records without a geometry record (key "k"), or no record at all.
+class BrokenRecordSource : public tqtest::FaultySource {
+public:
+    TUVIKPP_3_12_0::FeatureStruct *SndGet(long, long, long &status) override
+    {
+        status = 0;
+        if (noRecord)
+            return nullptr;
+        record = TUVIKPP_3_12_0::FeatureStruct{};
+        record.setKey(key, std::strlen(key));
+        record.setGeometry(nullptr);
+        return &record;
+    }
+    bool noRecord = false;
+    const char *key = "k";
+    TUVIKPP_3_12_0::FeatureStruct record{};
+};
+
+} // namespace
+
+TEST(TUVIKLayerExporter, APointRecordWithoutGeometryEndsTheExport)
+{
+    for (const bool noRecord : {false, true}) {
+        SCOPED_TRACE(noRecord ? "no record" : "no geometry record");
+        TestLayer layer(identity(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
+        layer.coverAll();
+        ASSERT_EQ(addPoint(layer, TUVIKFileLayer::POINT_SOUNDING, "k", 1, 1, 0, false), 0);
+        layer.makeFaulty<BrokenRecordSource>().noRecord = noRecord;
+        for (const char *attribute : {"", "depth"}) {
+            RecordingImporter importer;
+            EXPECT_EQ(TUVIKLayerExporter(layer).exportTo(importer, TUVIKUString(attribute)),
+                      ExportStatus::NO_POINT_GEOMETRY);
+            EXPECT_EQ(importer.calls, (Calls{"startImport"}));
+        }
+    }
+    // An unkeyed record is passed over by the attribute export before its geometry is read.
+    TestLayer layer(identity(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
+    layer.coverAll();
+    ASSERT_EQ(addPoint(layer, TUVIKFileLayer::POINT_SOUNDING, "", 1, 1, 0, false), 0);
+    layer.makeFaulty<BrokenRecordSource>().key = "";
+    RecordingImporter importer;
+    EXPECT_EQ(TUVIKLayerExporter(layer).exportTo(importer, TUVIKUString("depth")), 0);
+    EXPECT_EQ(importer.calls, (Calls{"startImport", "endImport"}));
 }

@@ -120,10 +120,12 @@ public:
         setCover(TUVIKPP_3_12_0::TUVIKCover(TUVIKPP_3_12_0::TUVIKnBox<double, 2>(-1e12, -1e12, 1e12, 1e12)));
     }
 
-    FaultySource &makeFaulty()
+    template <typename Source = FaultySource> Source &makeFaulty()
     {
-        faulty = std::make_unique<FaultySource>();
-        return *faulty;
+        auto source = std::make_unique<Source>();
+        Source &made = *source;
+        faulty = std::move(source);
+        return made;
     }
 
     int opens = 0;
