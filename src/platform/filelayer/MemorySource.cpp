@@ -40,17 +40,15 @@ long MemorySource::open(int mode)
 {
     if (mode != TUVIK::OPEN_READ)
         return Status::SOURCE_BAD_MODE;
-    if (m_Open)
-        return Status::SOURCE_ALREADY_OPEN;
-    m_Open = true;
+    ++m_Opens;
     return Status::OK;
 }
 
 long MemorySource::close()
 {
-    if (!m_Open)
+    if (m_Opens == 0)
         return Status::SOURCE_NOT_OPEN;
-    m_Open = false;
+    --m_Opens;
     return Status::OK;
 }
 
@@ -58,7 +56,7 @@ TUVIKType<IOPRawLine> MemorySource::getLinePoints(long feature, bool withZ, bool
                                                   const TUVIKArray<long> *, const double *, bool &skip, long &status)
 {
     skip = false;
-    status = m_Open ? Status::OK : Status::SOURCE_NOT_OPEN;
+    status = m_Opens != 0 ? Status::OK : Status::SOURCE_NOT_OPEN;
     const TUVIKFileLayerStore::Entry *entry = m_Store.find(feature, Kind::Line);
     if (status == Status::OK && !entry)
         status = Status::NO_SUCH_FEATURE;
@@ -76,7 +74,7 @@ TUVIKType<IOPRawPoly> MemorySource::getPolyPoints(long feature, bool withZ, bool
                                                   const TUVIKArray<long> *, const double *, bool &skip, long &status)
 {
     skip = false;
-    status = m_Open ? Status::OK : Status::SOURCE_NOT_OPEN;
+    status = m_Opens != 0 ? Status::OK : Status::SOURCE_NOT_OPEN;
     const TUVIKFileLayerStore::Entry *entry = m_Store.find(feature, Kind::Area);
     if (status == Status::OK && !entry)
         status = Status::NO_SUCH_FEATURE;
@@ -97,7 +95,7 @@ template <typename Geometry>
 FeatureStruct *MemorySource::readPoint(int kind, long feature, long point, Geometry &geometry, FeatureStruct &record,
                                        long &status)
 {
-    if (!m_Open) {
+    if (m_Opens == 0) {
         status = Status::SOURCE_NOT_OPEN;
         return nullptr;
     }

@@ -7,9 +7,10 @@ namespace TUVIKPP_3_12_0 {
 
 struct TUVIKFileLayerStore;
 
-/// The feature source of a layer held in memory. Point records are built in
-/// buffers of the source, one per kind, and stay valid until the next read of
-/// that kind.
+/// The feature source of a layer held in memory. It may be opened again
+/// before it is closed (nested readers); each open needs its close. Point
+/// records are built in buffers of the source, one per kind, and stay valid
+/// until the next read of that kind.
 class MemorySource final : public ioprocclass {
 public:
     explicit MemorySource(const TUVIKFileLayerStore &store);
@@ -33,7 +34,7 @@ private:
                              long &status);
 
     const TUVIKFileLayerStore &m_Store;
-    bool m_Open = false;
+    unsigned int m_Opens = 0; ///< opens not yet closed; readers may nest
     FeatureStruct m_SymRecord{};
     FeatureStruct m_SndRecord{};
     FeatureStruct m_SphRecord{};

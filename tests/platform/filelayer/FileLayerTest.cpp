@@ -80,7 +80,7 @@ TEST(TUVIKFileLayer, QueryListsTheFeaturesInsideTheCoverByKind)
     EXPECT_TRUE(lists.otherBoxes.isEmpty());
 }
 
-TEST(TUVIKFileLayer, SourceOpensOnceForReadingAndReadsItsFeatures)
+TEST(TUVIKFileLayer, SourceOpensForReadingAndReadsItsFeatures)
 {
     TUVIKFileLayer layer(scaled(1), TUVIKFLSchemaConfig::TYPE_AREAS);
     ASSERT_EQ(layer.addLine({1, 2, 3, 4, 5, 6}, 3), 0);
@@ -103,8 +103,9 @@ TEST(TUVIKFileLayer, SourceOpensOnceForReadingAndReadsItsFeatures)
 
     ioprocclass &source = layer.getAndOpenSource(status, TUVIK::OPEN_READ);
     ASSERT_EQ(status, 0);
-    layer.getAndOpenSource(status, TUVIK::OPEN_READ);
-    EXPECT_EQ(status, Status::SOURCE_ALREADY_OPEN);
+    ioprocclass &nested = layer.getAndOpenSource(status, TUVIK::OPEN_READ); // a second reader
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(layer.closeSource(nested), 0);
 
     TUVIKType<IOPRawLine> line = source.getLinePoints(1, true, false, nullptr, nullptr, nullptr, skip, status);
     ASSERT_EQ(status, 0);

@@ -66,8 +66,9 @@ public:
     long markSkipped(long featureNumber);
     long getNumFeatures() const;
 
-    /// Opens the layer's feature source. Only reading (mode 0) is offered.
-    /// The source is returned even when `status` is non-zero, for closeSource().
+    /// Opens the layer's feature source. Only reading (mode 0) is offered;
+    /// opens may nest, each with its own closeSource(). The source is returned
+    /// even when `status` is non-zero, for closeSource().
     virtual ioprocclass &getAndOpenSource(long &status, TUVIK::OPEN_MODE mode);
     /// Closes the source opened by getAndOpenSource().
     virtual long closeSource(ioprocclass &source);

@@ -7,8 +7,6 @@ namespace TUVIKFileLayerStatus {
 constexpr long OK = 0;
 /// The feature source was asked to open in a mode other than reading.
 constexpr long SOURCE_BAD_MODE = 910501;
-/// The feature source was opened again before it was closed.
-constexpr long SOURCE_ALREADY_OPEN = 910502;
 /// The feature source was read or closed while it was not open.
 constexpr long SOURCE_NOT_OPEN = 910503;
 /// No feature of that number and kind exists in the layer.
