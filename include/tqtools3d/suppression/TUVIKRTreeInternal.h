@@ -22,6 +22,8 @@ template <typename T, std::size_t N> class TUVIKRTreeInternal;
 /// pointer it keeps a copy of the child's box, so that a scan of the children
 /// needs no virtual call; a leaf's box is fixed while it is in the tree, and
 /// the box of an internal child is refreshed whenever this node inserts into it.
+/// A search tests leaves of the sounding leaf classes from that copy, and
+/// every other leaf through its own intersects.
 template <> class TQTOOLS3D_EXPORT TUVIKRTreeInternal<double, 2> : public TUVIKRTreeNode<double, 2> {
 public:
     using Node = TUVIKRTreeNode<double, 2>;
@@ -70,16 +72,16 @@ public:
     void search(const Box &query, LeafList &list) const;
 
     /// Number of children.
-    std::size_t getNumChildren() const { return m_Children.size(); }
+    std::size_t getNumChildren() const { return m_Slots.size(); }
     /// Child `index` (unchecked), owned by this node.
-    const Node *getChild(std::size_t index) const { return m_Children[index]; }
+    const Node *getChild(std::size_t index) const { return m_Slots[index].node; }
     /// Number of child slots reserved.
-    std::size_t getReservedCapacity() const { return m_Children.capacity(); }
+    std::size_t getReservedCapacity() const { return m_Slots.capacity(); }
 
 private:
     void clearChildren();
     std::size_t chooseSubtree(const Box &box) const;
-    bool holdsOnlyInternal() const { return m_InternalCount == m_Children.size(); }
+    bool holdsOnlyInternal() const { return m_InternalCount == m_Slots.size(); }
     bool childIsInternal(std::size_t index) const;
 
     // A child on its way through a split, with what this node keeps about it.
@@ -97,9 +99,15 @@ private:
     // whether its own intersects is exactly the closed overlap of that box.
     void append(const Entry &entry);
 
+    // One child: its box, kept beside the pointer so that a scan reads both at once.
+    struct Slot {
+        Box box;
+        Node *node;
+    };
+
     Box m_Box;
-    std::vector<Node *> m_Children;
-    std::vector<Box> m_ChildBoxes;
+    std::vector<Slot> m_Slots; // the children in insertion order, owned
+
     std::size_t m_InternalCount = 0;   // children that are internal nodes
     std::size_t m_BoxOverlapCount = 0; // leaf children tested from their cached box
 };
