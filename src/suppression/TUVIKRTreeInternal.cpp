@@ -2,6 +2,7 @@
 
 #include "BoxOverlapLeaves.h"
 
+#include <cstring>
 #include <locale>
 #include <new>
 #include <ostream>
@@ -33,10 +34,9 @@ inline double area(const Box &box) { return areaOf(box.getMin(0), box.getMin(1),
 // Area of the union of `a` with `b`, without building it.
 inline double unitedArea(const Box &a, const Box &b)
 {
-    return areaOf(b.getMin(0) < a.getMin(0) ? b.getMin(0) : a.getMin(0),
-                  b.getMin(1) < a.getMin(1) ? b.getMin(1) : a.getMin(1),
-                  b.getMax(0) > a.getMax(0) ? b.getMax(0) : a.getMax(0),
-                  b.getMax(1) > a.getMax(1) ? b.getMax(1) : a.getMax(1));
+    return areaOf(
+        b.getMin(0) < a.getMin(0) ? b.getMin(0) : a.getMin(0), b.getMin(1) < a.getMin(1) ? b.getMin(1) : a.getMin(1),
+        b.getMax(0) > a.getMax(0) ? b.getMax(0) : a.getMax(0), b.getMax(1) > a.getMax(1) ? b.getMax(1) : a.getMax(1));
 }
 
 // Asks for the cache line at `address` ahead of its use; a hint only.
@@ -61,15 +61,51 @@ template <typename Slot> inline void prefetchSlots(const Slot *slots, std::size_
 } // namespace
 
 TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity)
+    : m_Slots(static_cast<Slot *>(::operator new(capacity * sizeof(Slot)))), m_Reserved(capacity)
 {
-    m_Slots.reserve(capacity);
 }
 
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other) : Node(other)
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity, InlineSlots)
+    : m_Slots(reinterpret_cast<Slot *>(reinterpret_cast<unsigned char *>(this) + sizeof(TUVIKRTreeInternal))),
+      m_Reserved(capacity), m_InlineSlots(true)
 {
-    m_Slots.reserve(other.m_Slots.capacity());
+}
+
+TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::create(unsigned int capacity)
+{
+    static_assert(sizeof(TUVIKRTreeInternal) % alignof(Slot) == 0, "slots follow the node aligned");
+    void *block = ::operator new(sizeof(TUVIKRTreeInternal) + capacity * sizeof(Slot));
+    return TUVIKType<TUVIKRTreeInternal>(::new (block) TUVIKRTreeInternal(capacity, InlineSlots()));
+}
+
+void TUVIKRTreeInternal<double, 2>::pushSlot(const Slot &slot)
+{
+    if (m_Count == m_Reserved) {
+        const std::uint32_t reserved = m_Reserved < 4 ? 4 : 2 * m_Reserved;
+        auto *grown = static_cast<Slot *>(::operator new(reserved * sizeof(Slot)));
+        if (m_Count > 0)
+            std::memcpy(static_cast<void *>(grown), m_Slots, m_Count * sizeof(Slot));
+        freeSlots();
+        m_Slots = grown;
+        m_Reserved = reserved;
+        m_InlineSlots = false;
+    }
+    ::new (static_cast<void *>(m_Slots + m_Count)) Slot(slot);
+    ++m_Count;
+}
+
+void TUVIKRTreeInternal<double, 2>::freeSlots()
+{
+    if (!m_InlineSlots)
+        ::operator delete(m_Slots);
+}
+
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other)
+    : Node(other), m_Slots(static_cast<Slot *>(::operator new(other.m_Reserved * sizeof(Slot)))),
+      m_Reserved(other.m_Reserved)
+{
     try {
-        for (std::size_t i = 0; i < other.m_Slots.size(); ++i) {
+        for (std::size_t i = 0; i < other.m_Count; ++i) {
             TUVIKType<Node> copy = other.m_Slots[i].node->clone();
             if (!copy)
                 throw std::bad_alloc();
@@ -84,18 +120,23 @@ TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &othe
         }
     } catch (...) {
         clearChildren();
+        freeSlots();
         throw;
     }
     m_Box = other.m_Box;
 }
 
-TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal() { clearChildren(); }
+TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal()
+{
+    clearChildren();
+    freeSlots();
+}
 
 void TUVIKRTreeInternal<double, 2>::clearChildren()
 {
-    for (const Slot &slot : m_Slots)
-        delete slot.node;
-    m_Slots.clear();
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        delete m_Slots[i].node;
+    m_Count = 0;
     m_InternalCount = 0;
     m_BoxOverlapCount = 0;
 }
@@ -123,8 +164,8 @@ void TUVIKRTreeInternal<double, 2>::getDotName(std::string &name) const
 unsigned int TUVIKRTreeInternal<double, 2>::getMemSize() const
 {
     unsigned int size = sizeof(TUVIKRTreeInternal);
-    for (const Slot &slot : m_Slots)
-        size += slot.node->getMemSize();
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        size += m_Slots[i].node->getMemSize();
     return size;
 }
 
@@ -134,12 +175,12 @@ void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
     getDotName(name);
     out << name << "[label = \"{ (" << m_Box.getMin(0) << ", " << m_Box.getMin(1) << "), (" << m_Box.getMax(0) << ", "
         << m_Box.getMax(1) << ") | { <f0> ";
-    const unsigned int ports = static_cast<unsigned int>(m_Slots.capacity());
+    const unsigned int ports = m_Reserved;
     for (unsigned int i = 1; i < ports; ++i)
         out << " |<f" << i << ">";
     out << " } } \"];\n";
     std::string childName;
-    for (std::size_t i = 0; i < m_Slots.size(); ++i) {
+    for (std::size_t i = 0; i < m_Count; ++i) {
         m_Slots[i].node->toDot(out);
         m_Slots[i].node->getDotName(childName);
         out << '"' << name << "\":f" << i << ":s -> " << childName << ":n [headlabel=" << i << "];\n";
@@ -150,7 +191,7 @@ bool TUVIKRTreeInternal<double, 2>::childIsInternal(std::size_t index) const
 {
     if (m_InternalCount == 0)
         return false;
-    if (m_InternalCount == m_Slots.size())
+    if (m_InternalCount == m_Count)
         return true;
     return dynamic_cast<const TUVIKRTreeInternal *>(m_Slots[index].node) != nullptr;
 }
@@ -161,7 +202,7 @@ TUVIKRTreeInternal<double, 2>::Entry TUVIKRTreeInternal<double, 2>::entryAt(std:
     const bool internal = childIsInternal(index);
     // The counts answer for the whole node unless it mixes leaf classes.
     bool boxOverlap = false;
-    if (m_BoxOverlapCount == m_Slots.size())
+    if (m_BoxOverlapCount == m_Count)
         boxOverlap = true;
     else if (!internal && m_BoxOverlapCount > 0)
         boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
@@ -170,11 +211,11 @@ TUVIKRTreeInternal<double, 2>::Entry TUVIKRTreeInternal<double, 2>::entryAt(std:
 
 void TUVIKRTreeInternal<double, 2>::append(const Entry &entry)
 {
-    if (m_Slots.empty())
+    if (m_Count == 0)
         m_Box = entry.box;
     else
         m_Box.expand(entry.box);
-    m_Slots.push_back(Slot{entry.box, entry.node});
+    pushSlot(Slot{entry.box, entry.node});
     m_InternalCount += entry.internal ? 1 : 0;
     m_BoxOverlapCount += entry.boxOverlap ? 1 : 0;
 }
@@ -203,11 +244,11 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     // child is internal; in a node that also holds leaves only internal
     // children are candidates.
     const bool onlyInternal = holdsOnlyInternal();
-    const Slot *slots = m_Slots.data();
+    const Slot *slots = m_Slots;
     std::size_t best = 0;
     double bestArea = area(slots[0].box);
     double bestGrowth = unitedArea(slots[0].box, box) - bestArea;
-    for (std::size_t i = 1; i < m_Slots.size(); ++i) {
+    for (std::size_t i = 1; i < m_Count; ++i) {
         if (!onlyInternal && !childIsInternal(i))
             continue;
         const double childArea = area(slots[i].box);
@@ -226,9 +267,9 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
 {
     if (!leaf)
         return TUVIKType<TUVIKRTreeInternal>();
-    if (m_Slots.empty() || !childIsInternal(0)) {
+    if (m_Count == 0 || !childIsInternal(0)) {
         const Entry entry{leaf.get(), box, false, TQTIN_3_12_0::intersectsByBox(*leaf)};
-        if (m_Slots.size() < capacity) {
+        if (m_Count < capacity) {
             append(entry);
             leaf.release();
             return TUVIKType<TUVIKRTreeInternal>();
@@ -248,7 +289,7 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
     m_Box.expand(child->m_Box);
     const Entry entry{sibling.get(), sibling->m_Box, true, false};
     sibling.release();
-    if (m_Slots.size() < capacity) {
+    if (m_Count < capacity) {
         append(entry);
         return TUVIKType<TUVIKRTreeInternal>();
     }
@@ -257,8 +298,8 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
 
 void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) const
 {
-    const std::size_t count = m_Slots.size();
-    const Slot *slots = m_Slots.data();
+    const std::size_t count = m_Count;
+    const Slot *slots = m_Slots;
     if (m_InternalCount == count) {
         // The overlapping children are gathered first and their memory is
         // requested ahead, so that the descents do not wait on one miss after
@@ -276,7 +317,7 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
                 }
             }
             for (std::size_t k = 0; k < found; ++k)
-                prefetchSlots(pending[k]->m_Slots.data(), pending[k]->m_Slots.size());
+                prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
             for (std::size_t k = 0; k < found; ++k)
                 pending[k]->search(query, list);
         }
