@@ -1,0 +1,344 @@
+#include <tqtools3d/suppression/TUVIKRTreeInternal.h>
+
+#include "BoxOverlapLeaves.h"
+
+#include <cstring>
+#include <locale>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+namespace TUVIKPP_3_12_0 {
+
+namespace {
+
+using Box = TUVIKnBox<double, 2>;
+
+// Closed overlap, written out for the two axes of the hot search loop.
+inline bool overlaps(const Box &box, const Box &query)
+{
+    return !(box.getMax(0) < query.getMin(0) || query.getMax(0) < box.getMin(0) || box.getMax(1) < query.getMin(1) ||
+             query.getMax(1) < box.getMin(1));
+}
+
+// Area of the box from its edges: 0 as soon as an extent is not positive.
+inline double areaOf(double minX, double minY, double maxX, double maxY)
+{
+    if (maxX <= minX || maxY <= minY)
+        return 0.0;
+    return (maxX - minX) * (maxY - minY);
+}
+
+inline double area(const Box &box) { return areaOf(box.getMin(0), box.getMin(1), box.getMax(0), box.getMax(1)); }
+
+// Area of the union of `a` with `b`, without building it.
+inline double unitedArea(const Box &a, const Box &b)
+{
+    return areaOf(
+        b.getMin(0) < a.getMin(0) ? b.getMin(0) : a.getMin(0), b.getMin(1) < a.getMin(1) ? b.getMin(1) : a.getMin(1),
+        b.getMax(0) > a.getMax(0) ? b.getMax(0) : a.getMax(0), b.getMax(1) > a.getMax(1) ? b.getMax(1) : a.getMax(1));
+}
+
+// Asks for the cache line at `address` ahead of its use; a hint only.
+inline void prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// Asks for a node's child slots, up to their first 4 KiB.
+template <typename Slot> inline void prefetchSlots(const Slot *slots, std::size_t count)
+{
+    const char *begin = reinterpret_cast<const char *>(slots);
+    const std::size_t bytes = count * sizeof(Slot);
+    for (std::size_t offset = 0; offset < bytes && offset < 4096; offset += 64)
+        prefetch(begin + offset);
+}
+
+} // namespace
+
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity)
+    : m_Slots(static_cast<Slot *>(::operator new(capacity * sizeof(Slot)))), m_Reserved(capacity)
+{
+}
+
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity, InlineSlots)
+    : m_Slots(reinterpret_cast<Slot *>(reinterpret_cast<unsigned char *>(this) + sizeof(TUVIKRTreeInternal))),
+      m_Reserved(capacity), m_InlineSlots(true)
+{
+}
+
+TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::create(unsigned int capacity)
+{
+    static_assert(sizeof(TUVIKRTreeInternal) % alignof(Slot) == 0, "slots follow the node aligned");
+    void *block = ::operator new(sizeof(TUVIKRTreeInternal) + capacity * sizeof(Slot));
+    return TUVIKType<TUVIKRTreeInternal>(::new (block) TUVIKRTreeInternal(capacity, InlineSlots()));
+}
+
+void TUVIKRTreeInternal<double, 2>::pushSlot(const Slot &slot)
+{
+    if (m_Count == m_Reserved) {
+        const std::uint32_t reserved = m_Reserved < 4 ? 4 : 2 * m_Reserved;
+        auto *grown = static_cast<Slot *>(::operator new(reserved * sizeof(Slot)));
+        if (m_Count > 0)
+            std::memcpy(static_cast<void *>(grown), m_Slots, m_Count * sizeof(Slot));
+        freeSlots();
+        m_Slots = grown;
+        m_Reserved = reserved;
+        m_InlineSlots = false;
+    }
+    ::new (static_cast<void *>(m_Slots + m_Count)) Slot(slot);
+    ++m_Count;
+}
+
+void TUVIKRTreeInternal<double, 2>::freeSlots()
+{
+    if (!m_InlineSlots)
+        ::operator delete(m_Slots);
+}
+
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other)
+    : Node(other), m_Slots(static_cast<Slot *>(::operator new(other.m_Reserved * sizeof(Slot)))),
+      m_Reserved(other.m_Reserved)
+{
+    try {
+        for (std::size_t i = 0; i < other.m_Count; ++i) {
+            TUVIKType<Node> copy = other.m_Slots[i].node->clone();
+            if (!copy)
+                throw std::bad_alloc();
+            Entry entry = other.entryAt(i);
+            entry.node = copy.get();
+            if (!entry.internal) {
+                entry.box = copy->getBox();
+                entry.boxOverlap = TQTIN_3_12_0::intersectsByBox(*copy);
+            }
+            append(entry);
+            copy.release();
+        }
+    } catch (...) {
+        clearChildren();
+        freeSlots();
+        throw;
+    }
+    m_Box = other.m_Box;
+}
+
+TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal()
+{
+    clearChildren();
+    freeSlots();
+}
+
+void TUVIKRTreeInternal<double, 2>::clearChildren()
+{
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        delete m_Slots[i].node;
+    m_Count = 0;
+    m_InternalCount = 0;
+    m_BoxOverlapCount = 0;
+}
+
+TUVIKType<TUVIKRTreeNode<double, 2>> TUVIKRTreeInternal<double, 2>::clone() const
+{
+    try {
+        return TUVIKType<Node>(new TUVIKRTreeInternal(*this));
+    } catch (const std::bad_alloc &) {
+        return TUVIKType<Node>();
+    }
+}
+
+void TUVIKRTreeInternal<double, 2>::getDotName(std::string &name) const
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.setf(std::ios::fixed, std::ios::floatfield);
+    text.precision(0);
+    text << "I_" << m_Box.getMin(0) * 100 << '_' << m_Box.getMin(1) * 100 << '_' << m_Box.getMax(0) * 100 << '_'
+         << m_Box.getMax(1) * 100;
+    name = text.str();
+}
+
+unsigned int TUVIKRTreeInternal<double, 2>::getMemSize() const
+{
+    unsigned int size = sizeof(TUVIKRTreeInternal);
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        size += m_Slots[i].node->getMemSize();
+    return size;
+}
+
+void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
+{
+    std::string name;
+    getDotName(name);
+    out << name << "[label = \"{ (" << m_Box.getMin(0) << ", " << m_Box.getMin(1) << "), (" << m_Box.getMax(0) << ", "
+        << m_Box.getMax(1) << ") | { <f0> ";
+    const unsigned int ports = m_Reserved;
+    for (unsigned int i = 1; i < ports; ++i)
+        out << " |<f" << i << ">";
+    out << " } } \"];\n";
+    std::string childName;
+    for (std::size_t i = 0; i < m_Count; ++i) {
+        m_Slots[i].node->toDot(out);
+        m_Slots[i].node->getDotName(childName);
+        out << '"' << name << "\":f" << i << ":s -> " << childName << ":n [headlabel=" << i << "];\n";
+    }
+}
+
+bool TUVIKRTreeInternal<double, 2>::childIsInternal(std::size_t index) const
+{
+    if (m_InternalCount == 0)
+        return false;
+    if (m_InternalCount == m_Count)
+        return true;
+    return dynamic_cast<const TUVIKRTreeInternal *>(m_Slots[index].node) != nullptr;
+}
+
+TUVIKRTreeInternal<double, 2>::Entry TUVIKRTreeInternal<double, 2>::entryAt(std::size_t index) const
+{
+    Node *child = m_Slots[index].node;
+    const bool internal = childIsInternal(index);
+    // The counts answer for the whole node unless it mixes leaf classes.
+    bool boxOverlap = false;
+    if (m_BoxOverlapCount == m_Count)
+        boxOverlap = true;
+    else if (!internal && m_BoxOverlapCount > 0)
+        boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
+    return Entry{child, m_Slots[index].box, internal, boxOverlap};
+}
+
+void TUVIKRTreeInternal<double, 2>::append(const Entry &entry)
+{
+    if (m_Count == 0)
+        m_Box = entry.box;
+    else
+        m_Box.expand(entry.box);
+    pushSlot(Slot{entry.box, entry.node});
+    m_InternalCount += entry.internal ? 1 : 0;
+    m_BoxOverlapCount += entry.boxOverlap ? 1 : 0;
+}
+
+void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<Leaf> child)
+{
+    if (!child)
+        return;
+    const Box box = child->getBox();
+    const bool boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
+    append(Entry{child.get(), box, false, boxOverlap});
+    child.release();
+}
+
+void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<TUVIKRTreeInternal> child)
+{
+    if (!child)
+        return;
+    append(Entry{child.get(), child->m_Box, true, false});
+    child.release();
+}
+
+std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
+{
+    // Least enlargement, then least area, then the first in order. The first
+    // child is internal; in a node that also holds leaves only internal
+    // children are candidates.
+    const bool onlyInternal = holdsOnlyInternal();
+    const Slot *slots = m_Slots;
+    std::size_t best = 0;
+    double bestArea = area(slots[0].box);
+    double bestGrowth = unitedArea(slots[0].box, box) - bestArea;
+    for (std::size_t i = 1; i < m_Count; ++i) {
+        if (!onlyInternal && !childIsInternal(i))
+            continue;
+        const double childArea = area(slots[i].box);
+        const double growth = unitedArea(slots[i].box, box) - childArea;
+        if (growth < bestGrowth || (growth == bestGrowth && childArea < bestArea)) {
+            best = i;
+            bestArea = childArea;
+            bestGrowth = growth;
+        }
+    }
+    return best;
+}
+
+TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box,
+                                                                               unsigned int capacity)
+{
+    if (!leaf)
+        return TUVIKType<TUVIKRTreeInternal>();
+    if (m_Count == 0 || !childIsInternal(0)) {
+        const Entry entry{leaf.get(), box, false, TQTIN_3_12_0::intersectsByBox(*leaf)};
+        if (m_Count < capacity) {
+            append(entry);
+            leaf.release();
+            return TUVIKType<TUVIKRTreeInternal>();
+        }
+        leaf.release();
+        return splitWith(entry, capacity);
+    }
+
+    const std::size_t chosen = chooseSubtree(box);
+    auto *child = static_cast<TUVIKRTreeInternal *>(m_Slots[chosen].node);
+    TUVIKType<TUVIKRTreeInternal> sibling = child->insert(leaf, box, capacity);
+    m_Slots[chosen].box = child->m_Box;
+    if (!sibling) {
+        m_Box.expand(box);
+        return sibling;
+    }
+    m_Box.expand(child->m_Box);
+    const Entry entry{sibling.get(), sibling->m_Box, true, false};
+    sibling.release();
+    if (m_Count < capacity) {
+        append(entry);
+        return TUVIKType<TUVIKRTreeInternal>();
+    }
+    return splitWith(entry, capacity);
+}
+
+void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) const
+{
+    const std::size_t count = m_Count;
+    const Slot *slots = m_Slots;
+    if (m_InternalCount == count) {
+        // The overlapping children are gathered first and their memory is
+        // requested ahead, so that the descents do not wait on one miss after
+        // another; they then run in insertion order.
+        constexpr std::size_t batch = 64;
+        const TUVIKRTreeInternal *pending[batch];
+        std::size_t i = 0;
+        while (i < count) {
+            std::size_t found = 0;
+            for (; i < count && found < batch; ++i) {
+                if (overlaps(slots[i].box, query)) {
+                    pending[found] = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
+                    prefetch(pending[found]);
+                    ++found;
+                }
+            }
+            // A single descent reads its slots at once anyway.
+            if (found > 1) {
+                for (std::size_t k = 0; k < found; ++k)
+                    prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
+            }
+            for (std::size_t k = 0; k < found; ++k)
+                pending[k]->search(query, list);
+        }
+    } else if (m_BoxOverlapCount == count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (overlaps(slots[i].box, query))
+                list.push_back(static_cast<const Leaf *>(slots[i].node));
+    } else {
+        // Leaves of other classes answer through their own intersects.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (childIsInternal(i)) {
+                if (overlaps(slots[i].box, query))
+                    static_cast<const TUVIKRTreeInternal *>(slots[i].node)->search(query, list);
+            } else if (slots[i].node->intersects(query)) {
+                list.push_back(static_cast<const Leaf *>(slots[i].node));
+            }
+        }
+    }
+}
+
+} // namespace TUVIKPP_3_12_0
