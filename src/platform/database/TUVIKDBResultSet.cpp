@@ -75,11 +75,17 @@ const TUVIKDBRowBlock *TUVIKDBResultSet::readBlock(long &status)
     if (!m_Impl->pending)
         return nullptr;
     TUVIKDBRowBlock &block = m_Impl->block;
+    // Room for a whole block from the first one on, so that filling a block
+    // allocates nothing per row.
     for (TUVIKDBColumn &column : block.m_Columns) {
         column.m_Texts.clear();
         column.m_Doubles.clear();
         column.m_Nulls.clear();
         column.m_RealWithoutText.clear();
+        column.m_Texts.reserve(ROWS_PER_BLOCK);
+        column.m_Doubles.reserve(ROWS_PER_BLOCK);
+        column.m_Nulls.reserve(ROWS_PER_BLOCK);
+        column.m_RealWithoutText.reserve(ROWS_PER_BLOCK);
     }
     block.m_RowCount = 0;
     m_Impl->consumed = true;
