@@ -9,6 +9,7 @@
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/platform/database/TUVIKDBAttributes.h>
 #include <tqtools3d/platform/database/TUVIKDBConnection.h>
+#include <tqtools3d/platform/geometry/TUVIKVector3D.h>
 
 #include <malloc.h>
 
@@ -191,6 +192,34 @@ void BM_CopyThroughScalerFloor(benchmark::State &state)
         benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same plain copy into storage obtained afresh for every pass, as the
+// importer's is: a vector reserved to the count, freed outside the timing.
+void BM_CopyThroughScalerIntoFreshVector(benchmark::State &state)
+{
+    LargeLayer &data = largeLayer();
+    const TUVIKScaler &scaler = *data.layer.getCoSys().getScaler();
+    for (auto _ : state) {
+        std::vector<TUVIKCompGeom::TUVIKVector3D> points;
+        points.reserve(data.points());
+        const std::vector<long> &lines = data.lineCoordinates;
+        for (std::size_t i = 0; i < lines.size(); i += 3)
+            points.emplace_back(static_cast<double>(lines[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
+                                static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
+                                static_cast<double>(lines[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
+        for (std::size_t i = 0; i < soundings.size(); i += 3)
+            points.emplace_back(static_cast<double>(soundings[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
+                                static_cast<double>(soundings[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
+                                static_cast<double>(soundings[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        benchmark::DoNotOptimize(points.back());
+        state.PauseTiming();
+        std::vector<TUVIKCompGeom::TUVIKVector3D>().swap(points);
+        state.ResumeTiming();
+    }
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The attribute case: keyed soundings whose depths live in an SQLite table keyed by the same text.
 struct KeyedLayer {
     std::size_t soundings = tqbench::sized(100000, 200);
@@ -281,6 +310,7 @@ void BM_OneStatementPerFeature(benchmark::State &state)
 BENCHMARK(BM_ExportLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportLayerToBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyThroughScalerFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyThroughScalerIntoFreshVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneStatementPerFeature)->Unit(benchmark::kMillisecond);
 
@@ -290,6 +320,8 @@ int main(int argc, char **argv)
         argc, argv,
         {{"BM_ExportLayer", "BM_CopyThroughScalerFloor", 3.0,
           "whole-layer export over a plain copy of the stored integers through the scaler"},
+         {"BM_ExportLayer", "BM_CopyThroughScalerIntoFreshVector", 0.0,
+          "the same export over the plain copy into storage obtained afresh, as the importer's is"},
          {"BM_ExportLayerToBlock", "BM_CopyThroughScalerFloor", 0.0,
           "the exporter's share: the same export into the floor's reserved block"},
          {"BM_AttributeSplit", "BM_OneStatementPerFeature", 0.1,
