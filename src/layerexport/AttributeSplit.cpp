@@ -172,8 +172,8 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
     // Keys are made from UTF-8 text, so each is valid Unicode and its narrow
     // text is valid UTF-8: a row whose bytes equal a key's narrow text is
     // equal to that key as Unicode text, and the first such entry is the same
-    // either way. Only a row that matches no key's bytes (text that is not
-    // valid UTF-8 or written differently) is compared as Unicode text.
+    // either way. A row that matches no key's bytes is still compared as
+    // Unicode text, which can only succeed when its text is not valid UTF-8.
     const BatchKeyIndex byText(narrowKeys);
 
     TUVIKType<TUVIKDBResultSet> result;
