@@ -1,13 +1,15 @@
-// Export of a large file layer held in memory: the whole-layer stream into a
-// 3-D point sink beside a plain loop that copies the same stored integers
-// through the scaler (the floor), and the attribute-split export against
-// SQLite beside one statement per feature.
+// Export of a large file layer held in memory: the whole-layer stream into the
+// 3-D point importer beside a plain loop that copies the same stored integers
+// through the scaler into a reserved block (the floor), and the
+// attribute-split export against SQLite beside one statement per feature.
 #include "support/BenchSupport.h"
 
+#include <tqtools3d/import/TUVIK3DPointImporter.h>
 #include <tqtools3d/layerexport/TUVIKLayerExporter.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/platform/database/TUVIKDBAttributes.h>
 #include <tqtools3d/platform/database/TUVIKDBConnection.h>
+#include <tqtools3d/platform/geometry/TUVIKVector3D.h>
 
 #include <malloc.h>
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+using TQTIN_3_12_0::TUVIK3DPointImporter;
 using TQTIN_3_12_0::TUVIKImporter;
 using TQTIN_3_12_0::TUVIKLayerExporter;
 using namespace TUVIKPP_3_12_0;
@@ -28,7 +31,7 @@ constexpr double ORIGIN_X = 500000.0, ORIGIN_Y = 5200000.0, ORIGIN_Z = 0.0;
 constexpr double RES_XY = 0.01, RES_Z = 0.001;
 
 // Collects every point as (x, y, z) doubles in a block reserved up front, z
-// 0 for planar points: what a 3-D point importer keeps, without its index.
+// 0 for planar points: the floor's store, and the attribute exports' sink.
 class PointSink : public TUVIKImporter {
 public:
     explicit PointSink(std::size_t points) : m_Values(points * 3) {}
@@ -72,8 +75,9 @@ TUVIKCoordSystem scaledSystem()
     return coSys;
 }
 
-// The whole-layer case: soundings and lines, and the same stored integers kept
-// aside for the floor.
+// The whole-layer case: soundings and lines with x, y and z (depth contours;
+// the 3-D point importer keeps only vertices with three values), and the same
+// stored integers kept aside for the floor.
 struct LargeLayer {
     std::size_t soundings = tqbench::sized(1000000, 2000);
     std::size_t lines = tqbench::sized(100000, 200);
@@ -87,12 +91,15 @@ struct LargeLayer {
         std::mt19937 random(20261222);
         std::uniform_int_distribution<std::int32_t> position(0, 10000000), depth(0, 50000);
         layer.setCover(TUVIKCover(TUVIKnBox<double, 2>(-1e9, -1e9, 1e9, 1e9)));
-        TUVIKArray<long> line(static_cast<std::uint32_t>(verticesPerLine * 2));
-        lineCoordinates.reserve(lines * verticesPerLine * 2);
+        TUVIKArray<long> line(static_cast<std::uint32_t>(verticesPerLine * 3));
+        lineCoordinates.reserve(lines * verticesPerLine * 3);
         for (std::size_t l = 0; l < lines; ++l) {
-            for (long &value : line)
-                value = position(random);
-            layer.addLine(line, 2);
+            for (std::size_t v = 0; v < line.size(); v += 3) {
+                line[static_cast<std::uint32_t>(v)] = position(random);
+                line[static_cast<std::uint32_t>(v + 1)] = position(random);
+                line[static_cast<std::uint32_t>(v + 2)] = depth(random);
+            }
+            layer.addLine(line, 3);
             lineCoordinates.insert(lineCoordinates.end(), line.begin(), line.end());
         }
         soundingCoordinates.reserve(soundings * 3);
@@ -114,27 +121,51 @@ LargeLayer &largeLayer()
 void BM_ExportLayer(benchmark::State &state)
 {
     LargeLayer &data = largeLayer();
-    PointSink sink(data.points());
     TUVIKLayerExporter exporter(data.layer);
-    // The first export's memory, measured from a trimmed heap so that what
-    // earlier runs freed does not hide it.
-    malloc_trim(0);
-    const std::size_t before = tqbench::currentResidentBytes();
-    tqbench::resetPeakResident();
-    if (exporter.exportTo(sink) != 0 || sink.size() != data.points())
-        state.SkipWithError("export failed");
-    const std::size_t peak = tqbench::peakResidentBytes();
-    const std::size_t peakGrowth = peak > before ? peak - before : 0;
-    for (auto _ : state) {
-        if (exporter.exportTo(sink) != 0)
+    // The exporter's own memory: one export into a sink whose storage exists
+    // before the measurement, from a trimmed heap so that what earlier runs
+    // freed does not hide it.
+    std::size_t peakGrowth = 0;
+    {
+        PointSink sink(data.points());
+        malloc_trim(0);
+        const std::size_t before = tqbench::currentResidentBytes();
+        tqbench::resetPeakResident();
+        if (exporter.exportTo(sink) != 0 || sink.size() != data.points())
             state.SkipWithError("export failed");
-        benchmark::DoNotOptimize(sink.checksum());
+        const std::size_t peak = tqbench::peakResidentBytes();
+        peakGrowth = peak > before ? peak - before : 0;
+    }
+    TUVIK3DPointImporter importer;
+    for (auto _ : state) {
+        // Emptied outside the timing: every pass collects the layer afresh.
+        state.PauseTiming();
+        importer.getPoints().clear();
+        state.ResumeTiming();
+        if (exporter.exportTo(importer) != 0 || importer.getPoints().size() != data.points())
+            state.SkipWithError("export failed");
+        benchmark::DoNotOptimize(importer.getPoints()[importer.getPoints().size() - 1]);
     }
     state.counters["points/s"] =
         benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_growth_MB"] = static_cast<double>(peakGrowth) / 1e6;
     state.counters["features"] = static_cast<double>(data.lines + data.soundings);
     state.counters["node_list_MB"] = static_cast<double>((data.lines + data.soundings) * 2 * sizeof(void *)) / 1e6;
+}
+
+// The exporter's share of the above: the same export into the floor's store.
+void BM_ExportLayerToBlock(benchmark::State &state)
+{
+    LargeLayer &data = largeLayer();
+    PointSink sink(data.points());
+    TUVIKLayerExporter exporter(data.layer);
+    for (auto _ : state) {
+        if (exporter.exportTo(sink) != 0 || sink.size() != data.points())
+            state.SkipWithError("export failed");
+        benchmark::DoNotOptimize(sink.checksum());
+    }
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The floor: the same stored integers converted through the scaler into the same sink storage.
@@ -146,15 +177,44 @@ void BM_CopyThroughScalerFloor(benchmark::State &state)
     for (auto _ : state) {
         sink.startImport();
         const std::vector<long> &lines = data.lineCoordinates;
-        for (std::size_t i = 0; i < lines.size(); i += 2)
+        for (std::size_t i = 0; i < lines.size(); i += 3)
             sink.store(static_cast<double>(lines[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
-                       static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY, 0.0);
+                       static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
+                       static_cast<double>(lines[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
         const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
         for (std::size_t i = 0; i < soundings.size(); i += 3)
             sink.store(static_cast<double>(soundings[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
                        static_cast<double>(soundings[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
                        static_cast<double>(soundings[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
         benchmark::DoNotOptimize(sink.checksum());
+    }
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same plain copy into storage obtained afresh for every pass, as the
+// importer's is: a vector reserved to the count, freed outside the timing.
+void BM_CopyThroughScalerIntoFreshVector(benchmark::State &state)
+{
+    LargeLayer &data = largeLayer();
+    const TUVIKScaler &scaler = *data.layer.getCoSys().getScaler();
+    for (auto _ : state) {
+        std::vector<TUVIKCompGeom::TUVIKVector3D> points;
+        points.reserve(data.points());
+        const std::vector<long> &lines = data.lineCoordinates;
+        for (std::size_t i = 0; i < lines.size(); i += 3)
+            points.emplace_back(static_cast<double>(lines[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
+                                static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
+                                static_cast<double>(lines[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
+        for (std::size_t i = 0; i < soundings.size(); i += 3)
+            points.emplace_back(static_cast<double>(soundings[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
+                                static_cast<double>(soundings[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
+                                static_cast<double>(soundings[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        benchmark::DoNotOptimize(points.back());
+        state.PauseTiming();
+        std::vector<TUVIKCompGeom::TUVIKVector3D>().swap(points);
+        state.ResumeTiming();
     }
     state.counters["points/s"] =
         benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
@@ -248,7 +308,9 @@ void BM_OneStatementPerFeature(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ExportLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportLayerToBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyThroughScalerFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyThroughScalerIntoFreshVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneStatementPerFeature)->Unit(benchmark::kMillisecond);
 
@@ -258,6 +320,10 @@ int main(int argc, char **argv)
         argc, argv,
         {{"BM_ExportLayer", "BM_CopyThroughScalerFloor", 3.0,
           "whole-layer export over a plain copy of the stored integers through the scaler"},
+         {"BM_ExportLayer", "BM_CopyThroughScalerIntoFreshVector", 0.0,
+          "the same export over the plain copy into storage obtained afresh, as the importer's is"},
+         {"BM_ExportLayerToBlock", "BM_CopyThroughScalerFloor", 0.0,
+          "the exporter's share: the same export into the floor's reserved block"},
          {"BM_AttributeSplit", "BM_OneStatementPerFeature", 0.1,
           "lookups of 50 keys per statement over one statement per feature"}});
 }

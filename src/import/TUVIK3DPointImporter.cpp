@@ -33,21 +33,28 @@ long TUVIK3DPointImporter::startImport() { return 0; }
 
 void TUVIK3DPointImporter::endImport() {}
 
-long TUVIK3DPointImporter::point(TUVIKVector3D vertex) { return store(vertex.x, vertex.y, vertex.z); }
+// The plain append is kept apart from the transform so that the per-vertex
+// path carries none of the transform's frame.
+long TUVIK3DPointImporter::point(TUVIKVector3D vertex)
+{
+    if (m_TransformPoint)
+        return storeTransformed(vertex.x, vertex.y, vertex.z);
+    m_Points.append(vertex, true);
+    return 0;
+}
 
 long TUVIK3DPointImporter::point(TUVIKArray<double> const &a)
 {
     if (a.size() < 3)
         return 0;
-    return store(a[0], a[1], a[2]);
+    if (m_TransformPoint)
+        return storeTransformed(a[0], a[1], a[2]);
+    m_Points.append(TUVIKVector3D(a[0], a[1], a[2]), true);
+    return 0;
 }
 
-long TUVIK3DPointImporter::store(double x, double y, double z)
+long TUVIK3DPointImporter::storeTransformed(double x, double y, double z)
 {
-    if (!m_TransformPoint) {
-        m_Points.append(TUVIKVector3D(x, y, z), true);
-        return 0;
-    }
     const TUVIKArray<double> in{x, y, z};
     TUVIKArray<double> out;
     const long status = transformPoint(*m_FirstCoordSys, *m_SecondCoordSys, in, out);

@@ -2,6 +2,7 @@
 // each with the value of one database attribute as its third coordinate.
 #include <tqtools3d/layerexport/TUVIKLayerExporter.h>
 
+#include "BatchKeyIndex.h"
 #include "LookupStatement.h"
 #include "PointKinds.h"
 #include "QueryLists.h"
@@ -14,7 +15,7 @@
 #include <tqtools3d/platform/filelayer/TUVIKFLSchemaConfig.h>
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace TQTIN_3_12_0 {
@@ -36,9 +37,16 @@ using TUVIKPP_3_12_0::TUVIKUString;
 
 namespace {
 
-struct UnicodeHash {
-    std::size_t operator()(const icu::UnicodeString &text) const { return static_cast<std::size_t>(text.hashCode()); }
-};
+// The first of the `count` keys equal to `text` as Unicode text, or NOT_FOUND.
+std::int32_t firstEqualKey(const TUVIKPP_3_12_0::TUVIKArray<TUVIKUString> &keys, int count, const char *text)
+{
+    const TUVIKUString rowKey(text);
+    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry) {
+        if (keys[entry] == rowKey)
+            return static_cast<std::int32_t>(entry);
+    }
+    return BatchKeyIndex::NOT_FOUND;
+}
 
 } // namespace
 
@@ -115,7 +123,9 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
         if (!record)
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         const auto entry = static_cast<std::uint32_t>(gathered);
-        keys[entry] = TUVIKUString(std::string(record->getKey()));
+        const std::string_view key = record->getKey();
+        keys[entry] = TUVIKUString(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<std::int32_t>(key.size()))));
         if (keys[entry].isEmpty())
             continue; // an unkeyed feature has no attribute to look up
         const unsigned char *geometry = record->getGeometry();
@@ -155,16 +165,16 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
     TUVIKArray<unsigned char> matched(static_cast<std::uint32_t>(count));
     for (unsigned char &flag : matched)
         flag = 0;
-    // The first batch entry of each key, so that a row finds the entry a
-    // linear search from the start would find, without the search.
-    std::unordered_map<icu::UnicodeString, std::uint32_t, UnicodeHash> firstEntry;
-    firstEntry.reserve(static_cast<std::size_t>(count));
     std::vector<std::string> narrowKeys(static_cast<std::size_t>(count));
-    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry) {
-        firstEntry.emplace(keys[entry].getUnicodeString(), entry);
-        narrowKeys[entry] = keys[entry].c_str();
-    }
+    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry)
+        keys[entry].getUnicodeString().toUTF8String(narrowKeys[entry]);
     const std::string sql = buildLookupStatement(keyColumnName, attribute.c_str(), tableName, narrowKeys);
+    // Keys are made from UTF-8 text, so each is valid Unicode and its narrow
+    // text is valid UTF-8: a row whose bytes equal a key's narrow text is
+    // equal to that key as Unicode text, and the first such entry is the same
+    // either way. A row that matches no key's bytes is still compared as
+    // Unicode text, which can only succeed when its text is not valid UTF-8.
+    const BatchKeyIndex byText(narrowKeys);
 
     TUVIKType<TUVIKDBResultSet> result;
     long status = 0;
@@ -180,14 +190,17 @@ int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Ke
         for (int row = 0; row < block->getRowCount(); ++row) {
             if (valueColumn->isNull(row))
                 continue; // a key without a value is no match
-            const TUVIKUString rowKey(keyColumn->getText(row));
-            const auto found = firstEntry.find(rowKey.getUnicodeString());
-            if (found == firstEntry.end() || matched[found->second])
+            const char *rowText = keyColumn->getText(row);
+            std::int32_t found = byText.find(rowText);
+            if (found == BatchKeyIndex::NOT_FOUND)
+                found = firstEqualKey(keys, count, rowText);
+            if (found == BatchKeyIndex::NOT_FOUND || matched[static_cast<std::uint32_t>(found)])
                 continue;
+            const auto entry = static_cast<std::uint32_t>(found);
             TUVIKArray<double> &point = points[static_cast<std::uint32_t>(written)];
-            point = positions[found->second];
+            point = positions[entry];
             point[2] = valueColumn->getDouble(row);
-            matched[found->second] = 1;
+            matched[entry] = 1;
             ++written;
         }
     }

@@ -2,19 +2,24 @@
 
 #include <unicode/uchar.h>
 
+#include <cstring>
+#include <string_view>
+
 namespace TQTIN_3_12_0 {
 
 namespace {
 
-// Appends `text` between `quote` characters, each `quote` inside doubled.
-void appendQuoted(std::string &sql, const char *text, char quote)
+// Appends `text` between `quote` characters, each `quote` inside doubled;
+// the runs between quotes are copied whole.
+void appendQuoted(std::string &sql, std::string_view text, char quote)
 {
     sql += quote;
-    for (const char *at = text; *at; ++at) {
-        if (*at == quote)
-            sql += quote;
-        sql += *at;
+    for (std::size_t quoteAt = text.find(quote); quoteAt != std::string_view::npos; quoteAt = text.find(quote)) {
+        sql.append(text.data(), quoteAt + 1);
+        sql += quote;
+        text.remove_prefix(quoteAt + 1);
     }
+    sql.append(text.data(), text.size());
     sql += quote;
 }
 
@@ -36,7 +41,12 @@ bool isPlainAttributeName(const TUVIKPP_3_12_0::TUVIKUString &name)
 std::string buildLookupStatement(const char *keyColumn, const char *attribute, const char *table,
                                  const std::vector<std::string> &keys)
 {
-    std::string sql = "SELECT ";
+    std::size_t length = 64 + 2 * (std::strlen(keyColumn) + 2) + std::strlen(attribute) + std::strlen(table);
+    for (const std::string &key : keys)
+        length += key.size() + 3;
+    std::string sql;
+    sql.reserve(length); // doubled quotes may still grow it
+    sql = "SELECT ";
     appendQuoted(sql, keyColumn, '"');
     sql += ',';
     sql += attribute;
@@ -48,7 +58,7 @@ std::string buildLookupStatement(const char *keyColumn, const char *attribute, c
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i != 0)
             sql += ',';
-        appendQuoted(sql, keys[i].c_str(), '\'');
+        appendQuoted(sql, keys[i], '\'');
     }
     sql += ");";
     return sql;

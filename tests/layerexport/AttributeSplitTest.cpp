@@ -172,6 +172,29 @@ TEST(AttributeSplit, IntegerKeyColumnsMatchTheKeyText)
     EXPECT_EQ(db.importer.calls, (Calls{"startImport", "startSounding", "point 1 1 1.5", "endSounding", "endImport"}));
 }
 
+TEST(AttributeSplit, RowsMatchTheirKeysAsUnicodeText)
+{
+    AttributeLayer db;
+    // A case-blind key column returns rows whose text differs from the key asked for.
+    ASSERT_EQ(db.connection->execute("DROP TABLE soundings;"
+                                     "CREATE TABLE soundings (id TEXT COLLATE NOCASE PRIMARY KEY, depth REAL);"
+                                     "INSERT INTO soundings VALUES (CAST(X'EFBFBD' AS TEXT), 1), ('\xC3\xA9', 2),"
+                                     " ('AB', 3), ('cd', 4);"),
+              0);
+    // A key that is not UTF-8 is asked for as the replacement character it
+    // reads as. The soundings lie at x = 1 to 5 in layer order.
+    const char *keys[] = {"\xFF", "\xC3\xA9", "Ab", "cd", "\xC3\xA9"};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, keys[i], i + 1, 0, 0, false), 0);
+    EXPECT_EQ(db.run(), 0);
+    ASSERT_EQ(db.statements.size(), 1u);
+    EXPECT_NE(db.statements[0].find("IN ('\xEF\xBF\xBD','\xC3\xA9','Ab','cd','\xC3\xA9');"), std::string::npos);
+    // "AB" is not the key "Ab"; the repeated key arrives once, as its first sounding.
+    EXPECT_EQ(db.importer.calls,
+              (Calls{"startImport", "startSounding", "point 4 0 4", "endSounding", "startSounding", "point 2 0 2",
+                     "endSounding", "startSounding", "point 1 0 1", "endSounding", "endImport"}));
+}
+
 TEST(AttributeSplit, KeysAndNamesCannotChangeTheStatement)
 {
     {

@@ -43,7 +43,8 @@ public:
     bool getTransformPoint() const;
 
 private:
-    long store(double x, double y, double z);
+    /// Carries the vertex from the first system into the second and stores it.
+    long storeTransformed(double x, double y, double z);
 
     TUVIKPP_3_12_0::TUVIKHat<TUVIKCompGeom::TUVIKVector3D> m_Points;
     bool m_TransformPoint = false;

@@ -75,11 +75,18 @@ const TUVIKDBRowBlock *TUVIKDBResultSet::readBlock(long &status)
     if (!m_Impl->pending)
         return nullptr;
     TUVIKDBRowBlock &block = m_Impl->block;
+    // Room for the rows of a typical query from the first block on, so that
+    // filling it does not grow the columns row by row.
+    constexpr std::size_t FIRST_ROOM = 64;
     for (TUVIKDBColumn &column : block.m_Columns) {
         column.m_Texts.clear();
         column.m_Doubles.clear();
         column.m_Nulls.clear();
         column.m_RealWithoutText.clear();
+        column.m_Texts.reserve(FIRST_ROOM);
+        column.m_Doubles.reserve(FIRST_ROOM);
+        column.m_Nulls.reserve(FIRST_ROOM);
+        column.m_RealWithoutText.reserve(FIRST_ROOM);
     }
     block.m_RowCount = 0;
     m_Impl->consumed = true;
