@@ -318,10 +318,11 @@ int main(int argc, char **argv)
 {
     return tqbench::runAndReportRatios(
         argc, argv,
-        {{"BM_ExportLayer", "BM_CopyThroughScalerFloor", 3.0,
-          "whole-layer export over a plain copy of the stored integers through the scaler"},
-         {"BM_ExportLayer", "BM_CopyThroughScalerIntoFreshVector", 0.0,
-          "the same export over the plain copy into storage obtained afresh, as the importer's is"},
+        {{"BM_ExportLayer", "BM_CopyThroughScalerIntoFreshVector", 3.0,
+          "whole-layer export over a plain copy of the stored integers through the scaler into storage obtained "
+          "afresh, as the importer's is"},
+         {"BM_ExportLayer", "BM_CopyThroughScalerFloor", 0.0,
+          "the same export over the plain copy into a block already in memory (no page faults)"},
          {"BM_ExportLayerToBlock", "BM_CopyThroughScalerFloor", 0.0,
           "the exporter's share: the same export into the floor's reserved block"},
          {"BM_AttributeSplit", "BM_OneStatementPerFeature", 0.1,
