@@ -113,29 +113,25 @@ void accumulate(const TUVIKHeightSource::Points3D &points, TUVIKVector3D &min, T
 
 long TUVIKHeightSource::getMinMax(const TUVIKPolygonPrimitive &poly, TUVIKVector3D &min, TUVIKVector3D &max) const
 {
-    min = TUVIKVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    max = TUVIKVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    // Emptied first, so a query that delivers nothing leaves no points of an earlier one.
     m_QueryPoints.setSize(0);
-    const long status = getPoly(poly, m_QueryPoints);
-    if (status != 0)
-        return status;
-    accumulate(m_QueryPoints, min, max);
-    if (min.x == DBL_MAX)
-        min = max = TUVIKVector3D(m_DummyValue, m_DummyValue, m_DummyValue);
-    return 0;
+    return minMaxOfQuery(getPoly(poly, m_QueryPoints), min, max);
 }
 
 long TUVIKHeightSource::getMinMax(const TupleList &rect, TUVIKVector3D &min, TUVIKVector3D &max) const
 {
+    m_QueryPoints.setSize(0);
+    return minMaxOfQuery(getRect(rect, m_QueryPoints), min, max);
+}
+
+long TUVIKHeightSource::minMaxOfQuery(long queryStatus, TUVIKVector3D &min, TUVIKVector3D &max) const
+{
     min = TUVIKVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
     max = TUVIKVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
-    // Emptied first, so a getRect that delivers nothing leaves no points of an earlier query.
-    m_QueryPoints.setSize(0);
-    const long status = getRect(rect, m_QueryPoints);
-    if (status != 0)
-        return status;
+    if (queryStatus != 0)
+        return queryStatus;
     accumulate(m_QueryPoints, min, max);
-    if (min.x == DBL_MAX)
+    if (min.x == DBL_MAX) // no points: the dummy value stands for the surface
         min = max = TUVIKVector3D(m_DummyValue, m_DummyValue, m_DummyValue);
     return 0;
 }

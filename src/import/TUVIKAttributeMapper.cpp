@@ -31,22 +31,22 @@ long TUVIKAttributeMapper::mapAttribute(TUVIKUString firstName, TUVIKUString sec
 long TUVIKAttributeMapper::lookupAttribute(TUVIKUString &firstName, TUVIKUString const &secondName,
                                            IMPORT_ATTRIBTYPE &type, TUVIKUString &text)
 {
-    StringColumn::size_type i = 0;
-    if (!find(m_SecondNames, secondName, i))
-        return TUVIKImportStatus::ATTRIBUTE_NOT_FOUND;
-    firstName = m_FirstNames[i];
-    type = m_Types[i];
-    text = m_Texts[i];
-    return 0;
+    return lookup(m_SecondNames, secondName, m_FirstNames, firstName, type, text);
 }
 
 long TUVIKAttributeMapper::lookupAttribute(TUVIKUString const &firstName, TUVIKUString &secondName,
                                            IMPORT_ATTRIBTYPE &type, TUVIKUString &text)
 {
+    return lookup(m_FirstNames, firstName, m_SecondNames, secondName, type, text);
+}
+
+long TUVIKAttributeMapper::lookup(const StringColumn &keys, const TUVIKUString &key, const StringColumn &others,
+                                  TUVIKUString &other, IMPORT_ATTRIBTYPE &type, TUVIKUString &text) const
+{
     StringColumn::size_type i = 0;
-    if (!find(m_FirstNames, firstName, i))
+    if (!find(keys, key, i))
         return TUVIKImportStatus::ATTRIBUTE_NOT_FOUND;
-    secondName = m_SecondNames[i];
+    other = others[i];
     type = m_Types[i];
     text = m_Texts[i];
     return 0;

@@ -107,6 +107,8 @@ private:
     TUVIKHeightSource &operator=(const TUVIKHeightSource &) = delete;
 
     void copyCoordSystem(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSys);
+    // Minimum and maximum of the points a query left in m_QueryPoints.
+    long minMaxOfQuery(long queryStatus, TUVIKCompGeom::TUVIKVector3D &min, TUVIKCompGeom::TUVIKVector3D &max) const;
 
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKCoordSystem> m_CoordSys;
     double m_DummyValue;

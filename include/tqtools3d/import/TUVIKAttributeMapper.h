@@ -46,6 +46,11 @@ public:
 private:
     using StringColumn = TUVIKPP_3_12_0::TUVIKHat<TUVIKPP_3_12_0::TUVIKUString>;
 
+    // The entry whose `keys` column first equals `key`: its `others` value, type
+    // and text; outputs unchanged when there is none.
+    long lookup(const StringColumn &keys, const TUVIKPP_3_12_0::TUVIKUString &key, const StringColumn &others,
+                TUVIKPP_3_12_0::TUVIKUString &other, IMPORT_ATTRIBTYPE &type, TUVIKPP_3_12_0::TUVIKUString &text) const;
+
     // Index of the first entry of `column` equal to `key`, or false.
     static bool find(const StringColumn &column, const TUVIKPP_3_12_0::TUVIKUString &key,
                      StringColumn::size_type &index);
