@@ -6,6 +6,14 @@ namespace TQTIN_3_12_0 {
 namespace TUVIKPartitionStatus {
 /// A sounding handed to SoundingSet::add is not finite or does not fit the set's 32-bit grid.
 constexpr long SOUNDING_OUT_OF_RANGE = 122581;
+/// The element size of a partitioner is zero, negative or not finite.
+constexpr long ELEMENT_SIZE_INVALID = 122582;
+/// The source reported an empty extent (a maximum below its minimum).
+constexpr long EXTENT_EMPTY = 122583;
+/// The source's extent holds a value that is not finite, or a side too long to measure.
+constexpr long EXTENT_NOT_FINITE = 122584;
+/// The budget holds no sounding and the buffer is not positive: no partition could ever be accepted.
+constexpr long BUDGET_TOO_SMALL = 122585;
 } // namespace TUVIKPartitionStatus
 
 } // namespace TQTIN_3_12_0
