@@ -1,0 +1,53 @@
+#pragma once
+
+#include <tqtools3d/TQToolsExport.h>
+#include <tqtools3d/platform/foundation/TUVIKType.h>
+#include <tqtools3d/platform/geometry/TUVIKRTreeLeaf.h>
+#include <tqtools3d/platform/geometry/TUVIKnBox.h>
+#include <tqtools3d/suppression/TUVIKRTreeInternal.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace TUVIKPP_3_12_0 {
+
+template <typename T, std::size_t N> class TUVIKRTree;
+
+/// Two-dimensional R-tree with the linear split: it owns every leaf inserted
+/// into it and destroys them with itself. There is no removal.
+template <> class TQTOOLS3D_EXPORT TUVIKRTree<double, 2> {
+public:
+    using Leaf = TUVIKRTreeLeaf<double, 2>;
+    using Box = TUVIKnBox<double, 2>;
+    using LeafList = TUVIKRTreeInternal<double, 2>::LeafList;
+
+    /// An empty tree whose nodes hold at most `capacity` entries (at least 2:
+    /// a smaller capacity is raised to 2, below which splits cannot shrink a node).
+    explicit TUVIKRTree(unsigned int capacity);
+    TUVIKRTree(const TUVIKRTree &) = delete;
+    TUVIKRTree &operator=(const TUVIKRTree &) = delete;
+    virtual ~TUVIKRTree();
+
+    /// Takes ownership of `leaf` and inserts it; returns the number of leaves.
+    /// An empty handle inserts nothing.
+    std::uint32_t insert(TUVIKType<Leaf> leaf);
+    /// Appends every leaf whose box overlaps `query` to `list`, which is not
+    /// cleared; the pointers stay owned by the tree.
+    void search(const Box &query, LeafList &list) const;
+
+    /// The root node, never null; its box is the box of the whole tree.
+    const TUVIKRTreeInternal<double, 2> &getRoot() const { return *m_Root; }
+    /// Number of leaves inserted.
+    std::uint32_t getCount() const { return m_Count; }
+    /// Most entries a node holds.
+    std::uint32_t getCapacity() const { return m_Capacity; }
+    /// Number of levels of internal nodes above the leaves (1 for a root of leaves).
+    unsigned int getDepth() const;
+
+private:
+    TUVIKType<TUVIKRTreeInternal<double, 2>> m_Root;
+    std::uint32_t m_Count = 0;
+    std::uint32_t m_Capacity;
+};
+
+} // namespace TUVIKPP_3_12_0
