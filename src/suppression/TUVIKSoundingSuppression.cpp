@@ -55,8 +55,7 @@ bool highZFirst(const ScaledSounding &a, const ScaledSounding &b)
 } // namespace
 
 TUVIKSoundingSuppression::TUVIKSoundingSuppression(const TUVIKSoundingSource &source, const Bias_Type &bias,
-                                                   unsigned int memoryBudgetMB,
-                                                   TUVIKPP_3_12_0::TUVIKProgress *progress)
+                                                   unsigned int memoryBudgetMB, TUVIKPP_3_12_0::TUVIKProgress *progress)
     : TUVIKSoundingPartition(source, memoryBudgetMB), m_BufferSize(0.0), m_Bias(bias), m_Resolution(0.0),
       m_Progress(progress), m_NumPartitions(0), m_Mode(SUPPRESS_NONE), m_Scale(0.0),
       m_Tree(new TUVIKRTree<double, 2>(NODE_CAPACITY))
@@ -182,8 +181,7 @@ long TUVIKSoundingSuppression::calcSndCover(double x, double y, double z, TUVIKA
     footprints[0] = Box(m_IntegerCover[0][0], m_IntegerCover[0][1], m_IntegerCover[2][0], m_IntegerCover[2][1]);
     if (!m_DecimalCover.empty()) {
         footprints.setSize(2);
-        footprints[1] =
-            Box(m_DecimalCover[0][0], m_DecimalCover[0][1], m_DecimalCover[2][0], m_DecimalCover[2][1]);
+        footprints[1] = Box(m_DecimalCover[0][0], m_DecimalCover[0][1], m_DecimalCover[2][0], m_DecimalCover[2][1]);
     }
     return 0;
 }
@@ -303,6 +301,7 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
                 return true;
             continue;
         }
+        const double half = 0.5 * m_Resolution;
         for (const Leaf *leaf : m_Found) {
             // A cover leaf, kept by an earlier run in the overplot mode, has
             // no radius: the sounding lies on that kept label and yields to it.
@@ -313,6 +312,11 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
             const double dy = y - radiusLeaf->m_Sounding.position.y;
             const double r = static_cast<double>(radiusLeaf->m_Radius);
             if (dx * dx + dy * dy <= r * r)
+                return true;
+            // The same stored position, to the source's resolution: a sounding
+            // seen again from a neighbouring fragment, whose scaler rounds it a
+            // little differently, is not kept twice, even with a radius of 0.
+            if (std::fabs(dx) <= half && std::fabs(dy) <= half)
                 return true;
         }
     }

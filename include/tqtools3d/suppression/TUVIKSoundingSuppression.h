@@ -59,8 +59,8 @@ public:
     /// largest. One row of radius 0, or an empty table, means no suppression.
     /// A row shorter than three values, a radius that is negative or not
     /// finite, or an unusable scale is refused with a status and changes nothing.
-    long setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table,
-                       const double &scale, const bool &groundRadii);
+    long setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table, const double &scale,
+                       const bool &groundRadii);
     /// Labels measured at 1 : `scale` with copies of the display objects; the
     /// buffer becomes twice the longer side of a test label. Returns the status
     /// of the label measurement.
