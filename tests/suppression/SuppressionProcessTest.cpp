@@ -46,13 +46,16 @@ Ids runRadius(const std::vector<Sounding> &soundings, const TUVIKArray<TUVIKArra
     return keptIds(suppression);
 }
 
-// Corners of a 60 by 30 m extent that a budget of 0 and a buffer of 40 m cut
-// into two partitions, [0, 30] and [30, 60] along x. The corner soundings lie
-// far from everything else and are always kept.
+// Corners of a 60.2 by 30 m extent that a budget of 0 and a buffer of 40 m
+// cut into two partitions along x, at EDGE. The corner soundings lie far from
+// everything else and are always kept. The odd values make the two fragments'
+// scalers round a sounding on the edge differently.
+const double EDGE = (60.3 - 0.1) * 0.5 + 0.1;
+
 void addCorners(MemorySoundingSource &source)
 {
-    source.add(0, 0, 50, 901);
-    source.add(60, 30, 50, 902);
+    source.add(0.1, 0, 50, 901);
+    source.add(60.3, 30, 50, 902);
 }
 
 // Radius 10 m for every z: a buffer of 40 m.
@@ -154,9 +157,9 @@ TEST(TUVIKSoundingSuppressionProcess, NeighbouringPartitionsShareTheirEdge)
         TUVIKArray<TUVIKArray<double>> table;
         Ids kept;
     } cases[] = {
-        {"edge sounding reported once", {{30, 15, 1, 1, 0}}, tenMetres(), {1, 901, 902}},
+        {"edge sounding reported once", {{EDGE, 15.37, 1, 1, 0}}, tenMetres(), {1, 901, 902}},
         {"edge sounding of radius 0 reported once",
-         {{30, 15, 1, 1, 0}},
+         {{EDGE, 15.37, 1, 1, 0}},
          radiusTable({{0, 10, 0}, {10, 1000, 10}}),
          {1, 901, 902}},
         // Kept in the first partition's band, the winner is reported from the second.
