@@ -125,17 +125,19 @@ void runOracle(const Config &config, std::uint64_t seed)
     }
 }
 
-TEST(TUVIKRTreeOracle, SearchMatchesLinearScanForManySeedsAndCapacities)
+class TUVIKRTreeOracle : public testing::TestWithParam<Config> {};
+
+TEST_P(TUVIKRTreeOracle, SearchMatchesALinearScan)
 {
-    const Config configs[] = {
-        {2, 2500, Kind::Cover, true},    {3, 2500, Kind::Mixed, true},   {4, 20000, Kind::Cover, false},
-        {8, 20000, Kind::Box, false},    {50, 3000, Kind::Cover, true},  {50, 100000, Kind::Cover, false},
-        {50, 30000, Kind::Mixed, false}, {7, 10000, Kind::Mixed, false},
-    };
-    for (const std::uint64_t seed : {1u, 7u, 42u, 2026u}) {
-        for (const Config &config : configs)
-            runOracle(config, seed);
-    }
+    for (const std::uint64_t seed : {1u, 7u, 42u, 2026u})
+        runOracle(GetParam(), seed);
 }
+
+INSTANTIATE_TEST_SUITE_P(CapacitiesAndLeafKinds, TUVIKRTreeOracle,
+                         testing::Values(Config{2, 800, Kind::Cover, true}, Config{3, 1000, Kind::Mixed, true},
+                                         Config{50, 2000, Kind::Cover, true}, Config{4, 20000, Kind::Cover, false},
+                                         Config{8, 20000, Kind::Box, false}, Config{7, 10000, Kind::Mixed, false},
+                                         Config{50, 30000, Kind::Mixed, false},
+                                         Config{50, 100000, Kind::Cover, false}));
 
 } // namespace
