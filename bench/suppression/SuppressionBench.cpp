@@ -199,8 +199,7 @@ void registerSurvey(std::size_t count, std::vector<tqbench::Ratio> &ratios)
         benchmark::RegisterBenchmark(
             named((prefix + "_100MB/suppression").c_str(), count).c_str(),
             [=](benchmark::State &state) { runSuppression(state, source(), count, mode, BUDGET, CHART_SCALE); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Unit(benchmark::kMillisecond);
         ratios.push_back({named((prefix + "/suppression").c_str(), count),
                           named((prefix + "/boost_rtree").c_str(), count), 1.5, "one partition"});
         ratios.push_back({named((prefix + "_100MB/suppression").c_str(), count),
@@ -221,7 +220,8 @@ void registerRealSet(const char *name, const std::string &file, bool semicolons,
     if (!std::ifstream(path))
         return;
     static std::vector<std::unique_ptr<tqbench::VectorSoundingSource>> sources;
-    sources.push_back(std::make_unique<tqbench::VectorSoundingSource>(readSoundings(path, semicolons, elevation)));
+    sources.push_back(
+        std::make_unique<tqbench::VectorSoundingSource>(tqbench::readSoundings(path, semicolons, elevation)));
     const tqbench::VectorSoundingSource *source = sources.back().get();
     const std::size_t count = source->soundings().size();
     for (Mode mode : {RADIUS, OVERPLOT}) {
