@@ -1,6 +1,7 @@
 // The sounding suppression end to end on a synthetic survey and on real
 // sounding sets, beside the same competition written directly on
 // Boost.Geometry's R-tree, and beside std::sort of the same records.
+#include "AllocationMeter.h"
 #include "BoostPeer.h"
 #include "RealSoundingSets.h"
 #include "support/BenchSupport.h"
@@ -109,11 +110,12 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
         const long setStatus = mode == RADIUS ? suppression.setRadiusMode(chartTable(), scale, false)
                                               : suppression.setOverplotMode(scale, label.symbols, label.rounding,
                                                                             label.attributes, label.font);
-        tqbench::resetPeakResident();
-        const std::size_t before = tqbench::currentResidentBytes();
+        // The source is built before: what process allocates at its peak is the library's own.
+        tqbench::resetAllocationPeak();
+        const std::size_t before = tqbench::allocatedBytes();
         const long status = setStatus != 0 ? setStatus : suppression.process();
+        ownBytes = std::max(ownBytes, tqbench::allocationPeak() - before);
         suppression.getAllSoundings(kept);
-        ownBytes = tqbench::peakResidentBytes() - std::min(before, tqbench::peakResidentBytes());
         if (status != 0) {
             state.SkipWithError("the suppression failed");
             return;
@@ -125,6 +127,7 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
     state.counters["kept"] = static_cast<double>(kept.size());
     state.counters["searches_per_sounding"] = searches;
     state.counters["peak_own_MB"] = static_cast<double>(ownBytes) / 1048576.0;
+    state.counters["peak_resident_MB"] = static_cast<double>(tqbench::peakResidentBytes()) / 1048576.0;
     state.counters["budget_MB"] = budget;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
