@@ -1,0 +1,25 @@
+#pragma once
+
+#include <tqtools3d/partition/TUVIKSoundingSource.h>
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tqsoundings {
+
+using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
+
+/// Reads soundings as "x y z [id]" lines whose fields are separated by
+/// spaces, tabs, commas or semicolons. Blank lines, lines starting with '#'
+/// and a first line that does not start with a number (a header) are skipped.
+/// A sounding without an identifier gets its number in the file, from 0.
+/// Returns false, with a message naming the line, on a malformed line or a
+/// value that is not a finite number.
+bool readSoundingText(std::istream &in, std::vector<Sounding> &soundings, std::string &error);
+
+/// Writes one "x y z id" line per sounding, or comma-separated lines after an
+/// "x,y,z,id" header when `csv`; coordinates with 15 significant digits.
+void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv);
+
+} // namespace tqsoundings
