@@ -66,11 +66,15 @@ void writeCover(const ChartBox &box, double x, double y, double toUserX, double 
 {
     const double minX = x + box.minX * toUserX, maxX = x + box.maxX * toUserX;
     const double minY = y + box.minY * toUserY, maxY = y + box.maxY * toUserY;
+    // Points are written in place, so lists handed in again reuse their storage.
+    const double xs[4] = {minX, maxX, maxX, minX};
+    const double ys[4] = {minY, minY, maxY, maxY};
     cover.setSize(4);
-    cover[0] = TUVIKArray<double>{minX, minY};
-    cover[1] = TUVIKArray<double>{maxX, minY};
-    cover[2] = TUVIKArray<double>{maxX, maxY};
-    cover[3] = TUVIKArray<double>{minX, maxY};
+    for (TUVIKArray<TUVIKArray<double>>::size_type i = 0; i < 4; ++i) {
+        cover[i].setSize(2);
+        cover[i][0] = xs[i];
+        cover[i][1] = ys[i];
+    }
 }
 
 long checkArguments(const TUVIKArray<double> &position, double scaleX, double scaleY,
@@ -105,18 +109,22 @@ long TUVIKSoundingSymbolizer::getCovers(const TUVIKArray<double> &position, bool
                                         TUVIKArray<TUVIKArray<double>> &integerCover,
                                         TUVIKArray<TUVIKArray<double>> &decimalCover)
 {
-    integerCover.setSize(0);
-    decimalCover.setSize(0);
     const long status =
         checkArguments(position, scaleX, scaleY, coordSystem, font, attributes, rotation, justification, rounding);
-    if (status != 0)
+    if (status != 0) {
+        integerCover.setSize(0);
+        decimalCover.setSize(0);
         return status;
+    }
 
     const TUVIKSoundingRounding::Rounded label = rounding.round(std::fabs(position[2]), isDepth);
     const double integerWidth = digitsWidth(symbols, static_cast<std::uint64_t>(label.whole), 0);
     const double decimalWidth = label.decimals == 0 ? 0.0 : digitsWidth(symbols, label.fraction, label.decimals);
-    if (integerWidth < 0.0 || decimalWidth < 0.0)
+    if (integerWidth < 0.0 || decimalWidth < 0.0) {
+        integerCover.setSize(0);
+        decimalCover.setSize(0);
         return Status::LABEL_OBJECT_IN_ERROR;
+    }
 
     // The integer part, in chart millimetres about the position.
     const double width = integerWidth * font.getCharWidth();
@@ -146,6 +154,8 @@ long TUVIKSoundingSymbolizer::getCovers(const TUVIKArray<double> &position, bool
     place(whole, integerCover);
     if (label.decimals != 0)
         place(decimal, decimalCover);
+    else
+        decimalCover.setSize(0);
     return 0;
 }
 

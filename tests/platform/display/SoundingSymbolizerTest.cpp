@@ -93,13 +93,13 @@ TEST(TUVIKSoundingSymbolizer, FootprintsFollowTheRoundedValue)
         {0.5, true, {{1.0, 2}, {10.0, 1}}, 1, 1}, // 0.50 keeps one digit
         {5.5, true, {{10.0, 1}, {1.0, 2}}, 1, 1}, // rules apply by their limits, not their order
     };
+    PointList integerPart, decimalPart; // handed in again for every case, as a caller reuses them
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << c.value);
         Label label;
         label.isDepth = c.isDepth;
         if (!c.rules.empty())
             label.rounding = TUVIKSoundingRounding(c.rules);
-        PointList integerPart, decimalPart;
         ASSERT_EQ(label.measure(1000.0, 2000.0, c.value, integerPart, decimalPart), 0);
         const double halfWidth = 7.5 * c.integerDigits;
         expectBox(integerPart, {1000.0 - halfWidth, 1990.0, 1000.0 + halfWidth, 2010.0});
