@@ -85,8 +85,8 @@ TEST(tqsoundings, ReadsSeparatedTextWithAHeaderAndWritesCsv)
     const ToolRun run = runTool("csv", "x;y;depth\n0;0;5\n3;0;6\n20;0;7\n", "--ground --radius=-100:100:5 --csv");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.output.substr(0, 9), "x,y,z,id\n");
-    EXPECT_EQ(idsOf(run.output, ','), (std::vector<long long>{0, 2})); // numbered from 0 in file order
-    EXPECT_NE(run.output.find("20,0,7,2\n"), std::string::npos);
+    EXPECT_EQ(idsOf(run.output, ','), (std::vector<long long>{0, 2}));    // numbered from 0 in file order
+    EXPECT_NE(run.output.find("20.00,0.00,7.00,2\n"), std::string::npos); // to the 1 cm resolution
 }
 
 TEST(tqsoundings, ReportsBadInput)

@@ -1,7 +1,9 @@
 #include "SoundingText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 
@@ -75,15 +77,33 @@ bool readSoundingText(std::istream &in, std::vector<Sounding> &soundings, std::s
     return true;
 }
 
-void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv)
+void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv, int decimals)
 {
+    decimals = std::clamp(decimals, 0, 12);
     const char separator = csv ? ',' : ' ';
-    const auto oldPrecision = out.precision(15);
+    const double half = 0.5 * std::pow(10.0, -decimals);
+    // Values that print as zero are written without a minus sign.
+    const auto print = [&](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < half ? 0.0 : value);
+        out << text;
+    };
     if (csv)
         out << "x,y,z,id\n";
-    for (const Sounding &s : soundings)
-        out << s.position.x << separator << s.position.y << separator << s.position.z << separator << s.id << '\n';
-    out.precision(oldPrecision);
+    for (const Sounding &s : soundings) {
+        print(s.position.x);
+        out << separator;
+        print(s.position.y);
+        out << separator;
+        print(s.position.z);
+        out << separator << s.id << '\n';
+    }
+}
+
+int decimalsFor(double resolution)
+{
+    const double decimals = std::ceil(-std::log10(resolution) - 1e-9);
+    return decimals <= 0.0 ? 0 : decimals >= 12.0 ? 12 : static_cast<int>(decimals);
 }
 
 } // namespace tqsoundings

@@ -19,7 +19,12 @@ using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
 bool readSoundingText(std::istream &in, std::vector<Sounding> &soundings, std::string &error);
 
 /// Writes one "x y z id" line per sounding, or comma-separated lines after an
-/// "x,y,z,id" header when `csv`; coordinates with 15 significant digits.
-void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv);
+/// "x,y,z,id" header when `csv`; values in fixed notation with `decimals`
+/// decimals (at most 12), so the tiny offsets of the suppression's scaling do
+/// not show.
+void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv, int decimals);
+
+/// Decimals that show a value to `resolution` (a positive number): 2 for 0.01.
+int decimalsFor(double resolution);
 
 } // namespace tqsoundings

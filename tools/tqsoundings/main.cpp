@@ -117,7 +117,8 @@ int main(int argc, char **argv)
     app.add_option("--unit", options.metresPerUnit, "metres per coordinate unit of the local system")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    app.add_option("--resolution", options.resolution, "resolution of the input coordinates")
+    app.add_option("--resolution", options.resolution,
+                   "resolution of the input coordinates and depths; the output is written to it")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_option("--font-height", options.fontHeight, "label character height, chart millimetres")
@@ -175,12 +176,13 @@ int main(int argc, char **argv)
         suppression.getAllSoundings(kept);
     }
 
+    const int decimals = tqsoundings::decimalsFor(options.resolution);
     if (options.output == "-") {
-        tqsoundings::writeSoundingText(std::cout, kept, options.csv);
+        tqsoundings::writeSoundingText(std::cout, kept, options.csv, decimals);
         return std::cout ? 0 : EXIT_INPUT;
     }
     std::ofstream out(options.output);
-    tqsoundings::writeSoundingText(out, kept, options.csv);
+    tqsoundings::writeSoundingText(out, kept, options.csv, decimals);
     out.close();
     if (!out) {
         std::cerr << "tqsoundings: " << options.output << ": cannot be written\n";
