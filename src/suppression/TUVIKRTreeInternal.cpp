@@ -2,6 +2,7 @@
 
 #include "BoxOverlapLeaves.h"
 
+#include <cstring>
 #include <locale>
 #include <new>
 #include <ostream>
@@ -20,21 +21,92 @@ inline bool overlaps(const Box &box, const Box &query)
              query.getMax(1) < box.getMin(1));
 }
 
+// Area of the box from its edges: 0 as soon as an extent is not positive.
+inline double areaOf(double minX, double minY, double maxX, double maxY)
+{
+    if (maxX <= minX || maxY <= minY)
+        return 0.0;
+    return (maxX - minX) * (maxY - minY);
+}
+
+inline double area(const Box &box) { return areaOf(box.getMin(0), box.getMin(1), box.getMax(0), box.getMax(1)); }
+
+// Area of the union of `a` with `b`, without building it.
+inline double unitedArea(const Box &a, const Box &b)
+{
+    return areaOf(
+        b.getMin(0) < a.getMin(0) ? b.getMin(0) : a.getMin(0), b.getMin(1) < a.getMin(1) ? b.getMin(1) : a.getMin(1),
+        b.getMax(0) > a.getMax(0) ? b.getMax(0) : a.getMax(0), b.getMax(1) > a.getMax(1) ? b.getMax(1) : a.getMax(1));
+}
+
+// Asks for the cache line at `address` ahead of its use; a hint only.
+inline void prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// Asks for a node's child slots, all of them when they are few lines.
+template <typename Slot> inline void prefetchSlots(const Slot *slots, std::size_t count)
+{
+    const char *begin = reinterpret_cast<const char *>(slots);
+    const std::size_t bytes = count * sizeof(Slot);
+    for (std::size_t offset = 0; offset < bytes && offset < 4096; offset += 64)
+        prefetch(begin + offset);
+}
+
 } // namespace
 
 TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity)
+    : m_Slots(static_cast<Slot *>(::operator new(capacity * sizeof(Slot)))), m_Reserved(capacity)
 {
-    m_Children.reserve(capacity);
-    m_ChildBoxes.reserve(capacity);
 }
 
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other) : Node(other)
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity, InlineSlots)
+    : m_Slots(reinterpret_cast<Slot *>(reinterpret_cast<unsigned char *>(this) + sizeof(TUVIKRTreeInternal))),
+      m_Reserved(capacity), m_InlineSlots(true)
 {
-    m_Children.reserve(other.m_Children.capacity());
-    m_ChildBoxes.reserve(other.m_Children.capacity());
+}
+
+TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::create(unsigned int capacity)
+{
+    static_assert(sizeof(TUVIKRTreeInternal) % alignof(Slot) == 0, "slots follow the node aligned");
+    void *block = ::operator new(sizeof(TUVIKRTreeInternal) + capacity * sizeof(Slot));
+    return TUVIKType<TUVIKRTreeInternal>(::new (block) TUVIKRTreeInternal(capacity, InlineSlots()));
+}
+
+void TUVIKRTreeInternal<double, 2>::pushSlot(const Slot &slot)
+{
+    if (m_Count == m_Reserved) {
+        const std::uint32_t reserved = m_Reserved < 4 ? 4 : 2 * m_Reserved;
+        auto *grown = static_cast<Slot *>(::operator new(reserved * sizeof(Slot)));
+        if (m_Count > 0)
+            std::memcpy(static_cast<void *>(grown), m_Slots, m_Count * sizeof(Slot));
+        freeSlots();
+        m_Slots = grown;
+        m_Reserved = reserved;
+        m_InlineSlots = false;
+    }
+    ::new (static_cast<void *>(m_Slots + m_Count)) Slot(slot);
+    ++m_Count;
+}
+
+void TUVIKRTreeInternal<double, 2>::freeSlots()
+{
+    if (!m_InlineSlots)
+        ::operator delete(m_Slots);
+}
+
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other)
+    : Node(other), m_Slots(static_cast<Slot *>(::operator new(other.m_Reserved * sizeof(Slot)))),
+      m_Reserved(other.m_Reserved)
+{
     try {
-        for (std::size_t i = 0; i < other.m_Children.size(); ++i) {
-            TUVIKType<Node> copy = other.m_Children[i]->clone();
+        for (std::size_t i = 0; i < other.m_Count; ++i) {
+            TUVIKType<Node> copy = other.m_Slots[i].node->clone();
             if (!copy)
                 throw std::bad_alloc();
             Entry entry = other.entryAt(i);
@@ -48,19 +120,23 @@ TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &othe
         }
     } catch (...) {
         clearChildren();
+        freeSlots();
         throw;
     }
     m_Box = other.m_Box;
 }
 
-TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal() { clearChildren(); }
+TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal()
+{
+    clearChildren();
+    freeSlots();
+}
 
 void TUVIKRTreeInternal<double, 2>::clearChildren()
 {
-    for (Node *child : m_Children)
-        delete child;
-    m_Children.clear();
-    m_ChildBoxes.clear();
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        delete m_Slots[i].node;
+    m_Count = 0;
     m_InternalCount = 0;
     m_BoxOverlapCount = 0;
 }
@@ -88,8 +164,8 @@ void TUVIKRTreeInternal<double, 2>::getDotName(std::string &name) const
 unsigned int TUVIKRTreeInternal<double, 2>::getMemSize() const
 {
     unsigned int size = sizeof(TUVIKRTreeInternal);
-    for (const Node *child : m_Children)
-        size += child->getMemSize();
+    for (std::uint32_t i = 0; i < m_Count; ++i)
+        size += m_Slots[i].node->getMemSize();
     return size;
 }
 
@@ -99,14 +175,14 @@ void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
     getDotName(name);
     out << name << "[label = \"{ (" << m_Box.getMin(0) << ", " << m_Box.getMin(1) << "), (" << m_Box.getMax(0) << ", "
         << m_Box.getMax(1) << ") | { <f0> ";
-    const unsigned int ports = static_cast<unsigned int>(m_Children.capacity());
+    const unsigned int ports = m_Reserved;
     for (unsigned int i = 1; i < ports; ++i)
         out << " |<f" << i << ">";
     out << " } } \"];\n";
     std::string childName;
-    for (std::size_t i = 0; i < m_Children.size(); ++i) {
-        m_Children[i]->toDot(out);
-        m_Children[i]->getDotName(childName);
+    for (std::size_t i = 0; i < m_Count; ++i) {
+        m_Slots[i].node->toDot(out);
+        m_Slots[i].node->getDotName(childName);
         out << '"' << name << "\":f" << i << ":s -> " << childName << ":n [headlabel=" << i << "];\n";
     }
 }
@@ -115,26 +191,31 @@ bool TUVIKRTreeInternal<double, 2>::childIsInternal(std::size_t index) const
 {
     if (m_InternalCount == 0)
         return false;
-    if (m_InternalCount == m_Children.size())
+    if (m_InternalCount == m_Count)
         return true;
-    return dynamic_cast<const TUVIKRTreeInternal *>(m_Children[index]) != nullptr;
+    return dynamic_cast<const TUVIKRTreeInternal *>(m_Slots[index].node) != nullptr;
 }
 
 TUVIKRTreeInternal<double, 2>::Entry TUVIKRTreeInternal<double, 2>::entryAt(std::size_t index) const
 {
-    Node *child = m_Children[index];
+    Node *child = m_Slots[index].node;
     const bool internal = childIsInternal(index);
-    return Entry{child, m_ChildBoxes[index], internal, !internal && TQTIN_3_12_0::intersectsByBox(*child)};
+    // The counts answer for the whole node unless it mixes leaf classes.
+    bool boxOverlap = false;
+    if (m_BoxOverlapCount == m_Count)
+        boxOverlap = true;
+    else if (!internal && m_BoxOverlapCount > 0)
+        boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
+    return Entry{child, m_Slots[index].box, internal, boxOverlap};
 }
 
 void TUVIKRTreeInternal<double, 2>::append(const Entry &entry)
 {
-    if (m_Children.empty())
+    if (m_Count == 0)
         m_Box = entry.box;
     else
         m_Box.expand(entry.box);
-    m_ChildBoxes.push_back(entry.box);
-    m_Children.push_back(entry.node);
+    pushSlot(Slot{entry.box, entry.node});
     m_InternalCount += entry.internal ? 1 : 0;
     m_BoxOverlapCount += entry.boxOverlap ? 1 : 0;
 }
@@ -163,17 +244,18 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     // child is internal; in a node that also holds leaves only internal
     // children are candidates.
     const bool onlyInternal = holdsOnlyInternal();
+    const Slot *slots = m_Slots;
     std::size_t best = 0;
-    double bestArea = m_ChildBoxes[0].area();
-    double bestGrowth = Box::unite(m_ChildBoxes[0], box).area() - bestArea;
-    for (std::size_t i = 1; i < m_ChildBoxes.size(); ++i) {
+    double bestArea = area(slots[0].box);
+    double bestGrowth = unitedArea(slots[0].box, box) - bestArea;
+    for (std::size_t i = 1; i < m_Count; ++i) {
         if (!onlyInternal && !childIsInternal(i))
             continue;
-        const double area = m_ChildBoxes[i].area();
-        const double growth = Box::unite(m_ChildBoxes[i], box).area() - area;
-        if (growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
+        const double childArea = area(slots[i].box);
+        const double growth = unitedArea(slots[i].box, box) - childArea;
+        if (growth < bestGrowth || (growth == bestGrowth && childArea < bestArea)) {
             best = i;
-            bestArea = area;
+            bestArea = childArea;
             bestGrowth = growth;
         }
     }
@@ -185,9 +267,9 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
 {
     if (!leaf)
         return TUVIKType<TUVIKRTreeInternal>();
-    if (m_Children.empty() || !childIsInternal(0)) {
+    if (m_Count == 0 || !childIsInternal(0)) {
         const Entry entry{leaf.get(), box, false, TQTIN_3_12_0::intersectsByBox(*leaf)};
-        if (m_Children.size() < capacity) {
+        if (m_Count < capacity) {
             append(entry);
             leaf.release();
             return TUVIKType<TUVIKRTreeInternal>();
@@ -197,9 +279,9 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
     }
 
     const std::size_t chosen = chooseSubtree(box);
-    auto *child = static_cast<TUVIKRTreeInternal *>(m_Children[chosen]);
+    auto *child = static_cast<TUVIKRTreeInternal *>(m_Slots[chosen].node);
     TUVIKType<TUVIKRTreeInternal> sibling = child->insert(leaf, box, capacity);
-    m_ChildBoxes[chosen] = child->m_Box;
+    m_Slots[chosen].box = child->m_Box;
     if (!sibling) {
         m_Box.expand(box);
         return sibling;
@@ -207,7 +289,7 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
     m_Box.expand(child->m_Box);
     const Entry entry{sibling.get(), sibling->m_Box, true, false};
     sibling.release();
-    if (m_Children.size() < capacity) {
+    if (m_Count < capacity) {
         append(entry);
         return TUVIKType<TUVIKRTreeInternal>();
     }
@@ -216,25 +298,41 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
 
 void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) const
 {
-    const std::size_t count = m_Children.size();
-    Node *const *children = m_Children.data();
-    const Box *boxes = m_ChildBoxes.data();
+    const std::size_t count = m_Count;
+    const Slot *slots = m_Slots;
     if (m_InternalCount == count) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (overlaps(boxes[i], query))
-                static_cast<const TUVIKRTreeInternal *>(children[i])->search(query, list);
+        // The overlapping children are gathered first and their memory is
+        // requested ahead, so that the descents do not wait on one miss after
+        // another; they then run in insertion order.
+        constexpr std::size_t batch = 64;
+        const TUVIKRTreeInternal *pending[batch];
+        std::size_t i = 0;
+        while (i < count) {
+            std::size_t found = 0;
+            for (; i < count && found < batch; ++i) {
+                if (overlaps(slots[i].box, query)) {
+                    pending[found] = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
+                    prefetch(pending[found]);
+                    ++found;
+                }
+            }
+            for (std::size_t k = 0; k < found; ++k)
+                prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
+            for (std::size_t k = 0; k < found; ++k)
+                pending[k]->search(query, list);
+        }
     } else if (m_BoxOverlapCount == count) {
         for (std::size_t i = 0; i < count; ++i)
-            if (overlaps(boxes[i], query))
-                list.push_back(static_cast<const Leaf *>(children[i]));
+            if (overlaps(slots[i].box, query))
+                list.push_back(static_cast<const Leaf *>(slots[i].node));
     } else {
         // Leaves of other classes answer through their own intersects.
         for (std::size_t i = 0; i < count; ++i) {
             if (childIsInternal(i)) {
-                if (overlaps(boxes[i], query))
-                    static_cast<const TUVIKRTreeInternal *>(children[i])->search(query, list);
-            } else if (children[i]->intersects(query)) {
-                list.push_back(static_cast<const Leaf *>(children[i]));
+                if (overlaps(slots[i].box, query))
+                    static_cast<const TUVIKRTreeInternal *>(slots[i].node)->search(query, list);
+            } else if (slots[i].node->intersects(query)) {
+                list.push_back(static_cast<const Leaf *>(slots[i].node));
             }
         }
     }

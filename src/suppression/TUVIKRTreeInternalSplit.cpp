@@ -18,7 +18,7 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::split(TU
         return TUVIKType<TUVIKRTreeInternal>();
     const Entry added{entry.get(), entry->getBox(), internal, !internal && TQTIN_3_12_0::intersectsByBox(*entry)};
     entry.release();
-    if (m_Children.empty()) {
+    if (m_Count == 0) {
         // Nothing to divide: the entry simply becomes the first child.
         append(added);
         return TUVIKType<TUVIKRTreeInternal>();
@@ -31,27 +31,26 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::splitWit
 {
     const std::size_t minimum = capacity / 2;
     const Box cover = Box::unite(m_Box, entry.box);
-    TUVIKType<TUVIKRTreeInternal> other(new TUVIKRTreeInternal(capacity));
+    TUVIKType<TUVIKRTreeInternal> other = create(capacity);
 
     // All children and the new entry go to the work list; this node keeps its
     // reservation, and its box until the first seed replaces it.
     std::vector<Entry> work;
-    work.reserve(m_Children.size() + 1);
-    for (std::size_t i = 0; i < m_Children.size(); ++i)
+    work.reserve(m_Count + 1);
+    for (std::size_t i = 0; i < m_Count; ++i)
         work.push_back(entryAt(i));
     work.push_back(entry);
-    m_Children.clear();
-    m_ChildBoxes.clear();
+    m_Count = 0;
     m_InternalCount = 0;
     m_BoxOverlapCount = 0;
 
     pickSeeds(work, cover, *other);
     while (!work.empty()) {
-        if (m_Children.size() + work.size() <= minimum || other->m_Children.size() + work.size() <= minimum)
+        if (m_Count + work.size() <= minimum || other->m_Count + work.size() <= minimum)
             break;
         pickNext(work, *other);
     }
-    TUVIKRTreeInternal &rest = m_Children.size() < minimum ? *this : *other;
+    TUVIKRTreeInternal &rest = m_Count < minimum ? *this : *other;
     for (const Entry &left : work)
         rest.append(left);
     return other;
@@ -113,7 +112,7 @@ void TUVIKRTreeInternal<double, 2>::pickNext(std::vector<Entry> &work, TUVIKRTre
     else if (areaA != areaB)
         toA = areaA < areaB;
     else
-        toA = m_Children.size() < b.m_Children.size();
+        toA = m_Count < b.m_Count;
     (toA ? *this : b).append(next);
     work.pop_back();
 }

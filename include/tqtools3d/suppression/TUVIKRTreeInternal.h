@@ -7,6 +7,7 @@
 #include <tqtools3d/platform/geometry/TUVIKnBox.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ template <typename T, std::size_t N> class TUVIKRTreeInternal;
 /// pointer it keeps a copy of the child's box, so that a scan of the children
 /// needs no virtual call; a leaf's box is fixed while it is in the tree, and
 /// the box of an internal child is refreshed whenever this node inserts into it.
+/// A search tests leaves of the sounding leaf classes from that copy, and
+/// every other leaf through its own intersects.
 template <> class TQTOOLS3D_EXPORT TUVIKRTreeInternal<double, 2> : public TUVIKRTreeNode<double, 2> {
 public:
     using Node = TUVIKRTreeNode<double, 2>;
@@ -31,11 +34,20 @@ public:
 
     /// An empty node: empty box, no children, room reserved for `capacity` children.
     explicit TUVIKRTreeInternal(unsigned int capacity);
+    /// The same, with the room for the children in the node's own block of
+    /// memory, so that a visit of the node touches one block. The tree makes
+    /// its nodes this way.
+    static TUVIKType<TUVIKRTreeInternal> create(unsigned int capacity);
     /// Deep copy: the box, the reservation and a clone of every child, in order.
     /// Throws std::bad_alloc when a child cannot be cloned.
     TUVIKRTreeInternal(const TUVIKRTreeInternal &other);
     TUVIKRTreeInternal &operator=(const TUVIKRTreeInternal &) = delete;
     ~TUVIKRTreeInternal() override;
+
+    // Nodes made by create() occupy a larger block than the object: every
+    // node is allocated and freed by the unsized global operators.
+    static void *operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void *block) { ::operator delete(block); }
 
     TUVIKType<Node> clone() const override;
     Box getBox() const final { return m_Box; }
@@ -70,16 +82,16 @@ public:
     void search(const Box &query, LeafList &list) const;
 
     /// Number of children.
-    std::size_t getNumChildren() const { return m_Children.size(); }
+    std::size_t getNumChildren() const { return m_Count; }
     /// Child `index` (unchecked), owned by this node.
-    const Node *getChild(std::size_t index) const { return m_Children[index]; }
+    const Node *getChild(std::size_t index) const { return m_Slots[index].node; }
     /// Number of child slots reserved.
-    std::size_t getReservedCapacity() const { return m_Children.capacity(); }
+    std::size_t getReservedCapacity() const { return m_Reserved; }
 
 private:
     void clearChildren();
     std::size_t chooseSubtree(const Box &box) const;
-    bool holdsOnlyInternal() const { return m_InternalCount == m_Children.size(); }
+    bool holdsOnlyInternal() const { return m_InternalCount == m_Count; }
     bool childIsInternal(std::size_t index) const;
 
     // A child on its way through a split, with what this node keeps about it.
@@ -97,9 +109,24 @@ private:
     // whether its own intersects is exactly the closed overlap of that box.
     void append(const Entry &entry);
 
+    // One child: its box, kept beside the pointer so that a scan reads both at once.
+    struct Slot {
+        Box box;
+        Node *node;
+    };
+
+    struct InlineSlots {};
+    TUVIKRTreeInternal(unsigned int capacity, InlineSlots);
+    // Appends a slot, moving the slots to a larger heap block when they are full.
+    void pushSlot(const Slot &slot);
+    void freeSlots();
+
     Box m_Box;
-    std::vector<Node *> m_Children;
-    std::vector<Box> m_ChildBoxes;
+    Slot *m_Slots = nullptr;      // the children in insertion order, owned
+    std::uint32_t m_Count = 0;    // children held
+    std::uint32_t m_Reserved = 0; // room for children in m_Slots
+    bool m_InlineSlots = false;   // m_Slots lies in the node's own block
+
     std::size_t m_InternalCount = 0;   // children that are internal nodes
     std::size_t m_BoxOverlapCount = 0; // leaf children tested from their cached box
 };
