@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 cmake -S . -B build/ci-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=g++ -DTQTOOLS3D_WERROR=ON
+    -DCMAKE_CXX_COMPILER=g++ -DTQTOOLS3D_WERROR=ON -DTQTOOLS3D_BUILD_FUZZERS=ON
 cmake --build build/ci-gcc -j "$jobs"
 ctest --test-dir build/ci-gcc --output-on-failure -j "$jobs"
 

@@ -114,7 +114,9 @@ int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios)
         char line[64];
         std::snprintf(line, sizeof line, "%.3f", value);
         std::cout << "  " << ratio.subject << " / " << ratio.reference << " = " << line;
-        if (ratio.limit > 0.0)
+        if (ratio.limit > 0.0 && smokeRun())
+            std::cout << " (limit " << ratio.limit << " applies at full size)";
+        else if (ratio.limit > 0.0)
             std::cout << " (limit " << ratio.limit << ": " << (within ? "ok" : "MISSED") << ')';
         if (!ratio.note.empty())
             std::cout << "  " << ratio.note;

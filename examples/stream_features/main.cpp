@@ -54,8 +54,7 @@ public:
         TUVIKArray<double> projected;
         if (const long status = transformPoint(m_From, m_To, lonLat, projected))
             return status; // ends the export with the transform's status
-        std::cout << "  lon " << lonLat[0] << " lat " << lonLat[1] << " -> E " << projected[0] << " N "
-                  << projected[1];
+        std::cout << "  lon " << lonLat[0] << " lat " << lonLat[1] << " -> E " << projected[0] << " N " << projected[1];
         if (projected.size() == 3)
             std::cout << " depth " << projected[2];
         std::cout << '\n';
@@ -93,8 +92,8 @@ public:
         importer.endPolyIsland();
         importer.endPoly();
 
-        for (const TUVIKArray<double> &sounding : {TUVIKArray<double>{-122.425, 47.275, 12.4},
-                                                   TUVIKArray<double>{-122.437, 47.262, 3.1}}) {
+        for (const TUVIKArray<double> &sounding :
+             {TUVIKArray<double>{-122.425, 47.275, 12.4}, TUVIKArray<double>{-122.437, 47.262, 3.1}}) {
             importer.startSounding();
             if (const long status = importer.point(sounding))
                 return status;
