@@ -93,7 +93,8 @@ long TUVIKSoundingSuppression::setRadiusMode(const TUVIKArray<TUVIKArray<double>
         if (!groundRadii)
             radius = radius / (1000.0 / scale); // chart millimetres to metres on the ground
         radius = toUser * radius;
-        if (!(std::isfinite(radius) && radius >= 0.0))
+        // Kept soundings hold their radius in single precision.
+        if (!(radius >= 0.0 && radius <= FLT_MAX))
             return Status::BAD_RADIUS_TABLE;
         row[2] = radius;
         largest = std::max(largest, radius);

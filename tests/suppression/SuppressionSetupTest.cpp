@@ -112,6 +112,8 @@ TEST(TUVIKSoundingSuppressionSetup, UnusableTablesAreRefusedAndChangeNothing)
         {"infinite radius", radiusTable({{0, 10, inf}}), 1.0, true, TUVIKSuppressionStatus::BAD_RADIUS_TABLE},
         {"negative radius", radiusTable({{0, 10, -1}}), 1.0, true, TUVIKSuppressionStatus::BAD_RADIUS_TABLE},
         {"radius overflowing", radiusTable({{0, 10, 1e300}}), 1e300, false, TUVIKSuppressionStatus::BAD_RADIUS_TABLE},
+        {"radius beyond single precision", radiusTable({{0, 10, 1e39}}), 1.0, true,
+         TUVIKSuppressionStatus::BAD_RADIUS_TABLE},
         {"scale 0", radiusTable({{0, 10, 2}}), 0.0, false, TUVIKSuppressionStatus::BAD_SCALE},
         {"negative scale", radiusTable({{0, 10, 2}}), -50000.0, false, TUVIKSuppressionStatus::BAD_SCALE},
         {"NaN scale", radiusTable({{0, 10, 2}}), nan, false, TUVIKSuppressionStatus::BAD_SCALE},

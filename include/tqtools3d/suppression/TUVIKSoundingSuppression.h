@@ -57,8 +57,9 @@ public:
     /// millimetres at 1 : `scale`, or metres on the ground when `groundRadii`;
     /// they are stored in user units and the buffer becomes four times the
     /// largest. One row of radius 0, or an empty table, means no suppression.
-    /// A row shorter than three values, a radius that is negative or not
-    /// finite, or an unusable scale is refused with a status and changes nothing.
+    /// A row shorter than three values, a radius that is negative, not finite
+    /// or beyond single precision, or an unusable scale is refused with a
+    /// status and changes nothing.
     long setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table, const double &scale,
                        const bool &groundRadii);
     /// Labels measured at 1 : `scale` with copies of the display objects; the

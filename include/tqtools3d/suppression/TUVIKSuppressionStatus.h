@@ -10,7 +10,7 @@ constexpr long CANCELLED = -1;
 /// there is no resolution for the radius-mode search square.
 constexpr long NO_SCALER = 122601;
 /// A radius-table row holds fewer than three values, or a radius that is
-/// negative or not finite (before or after its conversion to user units).
+/// negative, not finite, or beyond single precision in user units.
 constexpr long BAD_RADIUS_TABLE = 122602;
 /// The chart scale for chart-millimetre radii is not a positive, finite number.
 constexpr long BAD_SCALE = 122603;
