@@ -31,6 +31,10 @@ namespace TQTIN_3_12_0 {
 /// progress reporter, which the host keeps alive; it owns copies of the
 /// display objects given to setOverplotMode.
 ///
+/// In the radius mode a sounding at the stored position of a kept one (to
+/// the resolution of the source's scaler) yields to it even where the radius
+/// is 0, so a sounding on the common edge of two partitions is kept once.
+///
 /// A source whose coordinate system has no usable scaler leaves the object
 /// in error (TUVIKSuppressionStatus::NO_SCALER), and process() refuses with it.
 class TQTOOLS3D_EXPORT TUVIKSoundingSuppression : public TUVIKSoundingPartition {
