@@ -34,23 +34,21 @@ constexpr double Z_RESOLUTION = 0.0001;
 // The test label that sizes the overplot buffer: the widest value a label shows.
 constexpr double TEST_LABEL_Z = -99999.99;
 
-bool lowZFirst(const ScaledSounding &a, const ScaledSounding &b)
-{
-    if (a.z != b.z)
-        return a.z < b.z;
-    if (a.y != b.y)
-        return a.y < b.y;
-    return a.x < b.x;
-}
+// Competition orders, as function objects so that the sort inlines them.
+struct LowZFirst {
+    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const
+    {
+        if (a.z != b.z)
+            return a.z < b.z;
+        if (a.y != b.y)
+            return a.y < b.y;
+        return a.x < b.x;
+    }
+};
 
-bool highZFirst(const ScaledSounding &a, const ScaledSounding &b)
-{
-    if (a.z != b.z)
-        return a.z > b.z;
-    if (a.y != b.y)
-        return a.y > b.y;
-    return a.x > b.x;
-}
+struct HighZFirst {
+    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const { return LowZFirst()(b, a); }
+};
 
 } // namespace
 
@@ -247,9 +245,9 @@ long TUVIKSoundingSuppression::suppressFragment(const Box &core, const Box &oute
 long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &set)
 {
     if (m_Bias == LOW_Z_BIAS)
-        std::sort(set.soundings.begin(), set.soundings.end(), lowZFirst);
+        std::sort(set.soundings.begin(), set.soundings.end(), LowZFirst());
     else if (m_Bias == HIGH_Z_BIAS)
-        std::sort(set.soundings.begin(), set.soundings.end(), highZFirst);
+        std::sort(set.soundings.begin(), set.soundings.end(), HighZFirst());
     if (!stepProgress())
         return Status::CANCELLED;
 
