@@ -252,6 +252,7 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
         return Status::CANCELLED;
 
     TUVIKRTree<double, 2> buffer(NODE_CAPACITY);
+    m_LastSuppressor = nullptr; // a leaf of an earlier buffer tree is gone
     const TUVIKScaler &scaler = set.scaler;
     const double u = scaler.getPlanarTolerance();
     const double coreMinX = core.getMin(0) - u, coreMaxX = core.getMax(0) + u;
@@ -285,6 +286,14 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
 bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray<Box> &footprints,
                                             const TUVIKRTree<double, 2> &buffer)
 {
+    // Neighbours in the competition order often yield to the same kept
+    // sounding: the last one that suppressed is asked first. It is still in
+    // one of the two trees, so the search would find it and decide the same.
+    if (m_LastSuppressor != nullptr)
+        for (const Box &footprint : footprints)
+            if (m_LastSuppressor->intersects(footprint) && yieldsTo(*m_LastSuppressor, x, y))
+                return true;
+
     for (const Box &footprint : footprints) {
         m_Found.clear();
         if (m_Tree->getCount() != 0) {
@@ -295,31 +304,36 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
             buffer.search(footprint, m_Found);
             ++m_NumSearches;
         }
-        if (m_Mode == SUPPRESS_OVERPLOT) {
-            if (!m_Found.empty())
-                return true;
-            continue;
-        }
-        const double half = 0.5 * m_Resolution;
         for (const Leaf *leaf : m_Found) {
-            // A cover leaf, kept by an earlier run in the overplot mode, has
-            // no radius: the sounding lies on that kept label and yields to it.
-            const auto *radiusLeaf = dynamic_cast<const TUVIKSoundingRTreeRadLeaf *>(leaf);
-            if (radiusLeaf == nullptr)
+            if (yieldsTo(*leaf, x, y)) {
+                m_LastSuppressor = leaf;
                 return true;
-            const double dx = x - radiusLeaf->m_Sounding.position.x;
-            const double dy = y - radiusLeaf->m_Sounding.position.y;
-            const double r = static_cast<double>(radiusLeaf->m_Radius);
-            if (dx * dx + dy * dy <= r * r)
-                return true;
-            // The same stored position, to the source's resolution: a sounding
-            // seen again from a neighbouring fragment, whose scaler rounds it a
-            // little differently, is not kept twice, even with a radius of 0.
-            if (std::fabs(dx) <= half && std::fabs(dy) <= half)
-                return true;
+            }
         }
     }
     return false;
+}
+
+bool TUVIKSoundingSuppression::yieldsTo(const Leaf &leaf, double x, double y) const
+{
+    // Overplot mode: a kept leaf whose box meets the footprint suppresses.
+    if (m_Mode == SUPPRESS_OVERPLOT)
+        return true;
+    // A cover leaf, kept by an earlier run in the overplot mode, has no
+    // radius: the sounding lies on that kept label and yields to it.
+    const auto *radiusLeaf = dynamic_cast<const TUVIKSoundingRTreeRadLeaf *>(&leaf);
+    if (radiusLeaf == nullptr)
+        return true;
+    const double dx = x - radiusLeaf->m_Sounding.position.x;
+    const double dy = y - radiusLeaf->m_Sounding.position.y;
+    const double r = static_cast<double>(radiusLeaf->m_Radius);
+    if (dx * dx + dy * dy <= r * r)
+        return true;
+    // The same stored position, to the source's resolution: a sounding seen
+    // again from a neighbouring fragment, whose scaler rounds it a little
+    // differently, is not kept twice, even with a radius of 0.
+    const double half = 0.5 * m_Resolution;
+    return std::fabs(dx) <= half && std::fabs(dy) <= half;
 }
 
 float TUVIKSoundingSuppression::lookUpRadius(double z) const

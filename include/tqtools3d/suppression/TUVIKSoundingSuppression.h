@@ -90,7 +90,8 @@ public:
     {
         return m_RadiusTable;
     }
-    /// Number of tree searches made by the runs so far (two per footprint at most).
+    /// Number of tree searches made by the runs so far (two per footprint at
+    /// most; none for a sounding that yields to the last suppressing one).
     std::uint64_t getNumSearches() const { return m_NumSearches; }
 
 protected:
@@ -108,6 +109,7 @@ private:
 
     bool isSuppressed(double x, double y, const TUVIKPP_3_12_0::TUVIKArray<Box> &footprints,
                       const TUVIKPP_3_12_0::TUVIKRTree<double, 2> &buffer);
+    bool yieldsTo(const TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2> &leaf, double x, double y) const;
     float lookUpRadius(double z) const;
     bool stepProgress();
 
@@ -132,6 +134,7 @@ private:
     mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_IntegerCover;
     mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_DecimalCover;
     std::uint32_t m_FragmentPoints = 0; // buffered count of the partition being processed
+    const TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2> *m_LastSuppressor = nullptr; // in the main or buffer tree
     std::uint64_t m_NumSearches = 0;
 };
 
