@@ -1,0 +1,263 @@
+// Export of a large file layer held in memory: the whole-layer stream into a
+// 3-D point sink beside a plain loop that copies the same stored integers
+// through the scaler (the floor), and the attribute-split export against
+// SQLite beside one statement per feature.
+#include "support/BenchSupport.h"
+
+#include <tqtools3d/layerexport/TUVIKLayerExporter.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/platform/database/TUVIKDBAttributes.h>
+#include <tqtools3d/platform/database/TUVIKDBConnection.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using TQTIN_3_12_0::TUVIKImporter;
+using TQTIN_3_12_0::TUVIKLayerExporter;
+using namespace TUVIKPP_3_12_0;
+
+namespace {
+
+constexpr double ORIGIN_X = 500000.0, ORIGIN_Y = 5200000.0, ORIGIN_Z = 0.0;
+constexpr double RES_XY = 0.01, RES_Z = 0.001;
+
+// Collects every point as (x, y, z) doubles in a block reserved up front, z
+// 0 for planar points: what a 3-D point importer keeps, without its index.
+class PointSink : public TUVIKImporter {
+public:
+    explicit PointSink(std::size_t points) : m_Values(points * 3) {}
+    long startImport() override
+    {
+        m_Next = 0;
+        return 0;
+    }
+    void endImport() override {}
+    long point(TUVIKCompGeom::TUVIKVector3D v) override
+    {
+        store(v.x, v.y, v.z);
+        return 0;
+    }
+    long point(const TUVIKArray<double> &v) override
+    {
+        store(v[0], v[1], v.size() > 2 ? v[2] : 0.0);
+        return 0;
+    }
+    std::size_t size() const { return m_Next / 3; }
+    double checksum() const { return m_Next ? m_Values[m_Next - 1] : 0.0; }
+
+    void store(double x, double y, double z)
+    {
+        double *at = m_Values.data() + m_Next;
+        at[0] = x;
+        at[1] = y;
+        at[2] = z;
+        m_Next += 3;
+    }
+
+private:
+    std::vector<double> m_Values;
+    std::size_t m_Next = 0;
+};
+
+TUVIKCoordSystem scaledSystem()
+{
+    TUVIKCoordSystem coSys = TUVIKCoordSystem::makeLocal();
+    coSys.setScaler(TUVIKScaler(ORIGIN_X, ORIGIN_Y, ORIGIN_Z, RES_XY, RES_XY, RES_Z));
+    return coSys;
+}
+
+// The whole-layer case: soundings and lines, and the same stored integers kept
+// aside for the floor.
+struct LargeLayer {
+    std::size_t soundings = tqbench::sized(1000000, 2000);
+    std::size_t lines = tqbench::sized(100000, 200);
+    std::size_t verticesPerLine = tqbench::sized(100, 10);
+    TUVIKFileLayer layer{scaledSystem(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS};
+    std::vector<long> lineCoordinates;
+    std::vector<std::int32_t> soundingCoordinates;
+
+    LargeLayer()
+    {
+        std::mt19937 random(20261222);
+        std::uniform_int_distribution<std::int32_t> position(0, 10000000), depth(0, 50000);
+        layer.setCover(TUVIKCover(TUVIKnBox<double, 2>(-1e9, -1e9, 1e9, 1e9)));
+        TUVIKArray<long> line(static_cast<std::uint32_t>(verticesPerLine * 2));
+        lineCoordinates.reserve(lines * verticesPerLine * 2);
+        for (std::size_t l = 0; l < lines; ++l) {
+            for (long &value : line)
+                value = position(random);
+            layer.addLine(line, 2);
+            lineCoordinates.insert(lineCoordinates.end(), line.begin(), line.end());
+        }
+        soundingCoordinates.reserve(soundings * 3);
+        for (std::size_t s = 0; s < soundings; ++s) {
+            const TUVIKFileLayer::RawPosition p{position(random), position(random), depth(random), true};
+            layer.addPointFeature(TUVIKFileLayer::POINT_SOUNDING, "", {p});
+            soundingCoordinates.insert(soundingCoordinates.end(), {p.x, p.y, p.z});
+        }
+    }
+    std::size_t points() const { return soundings + lines * verticesPerLine; }
+};
+
+LargeLayer &largeLayer()
+{
+    static LargeLayer instance;
+    return instance;
+}
+
+void BM_ExportLayer(benchmark::State &state)
+{
+    LargeLayer &data = largeLayer();
+    PointSink sink(data.points());
+    TUVIKLayerExporter exporter(data.layer);
+    // The first export's memory, measured from a trimmed heap so that what
+    // earlier runs freed does not hide it.
+    malloc_trim(0);
+    const std::size_t before = tqbench::currentResidentBytes();
+    tqbench::resetPeakResident();
+    if (exporter.exportTo(sink) != 0 || sink.size() != data.points())
+        state.SkipWithError("export failed");
+    const std::size_t peak = tqbench::peakResidentBytes();
+    const std::size_t peakGrowth = peak > before ? peak - before : 0;
+    for (auto _ : state) {
+        if (exporter.exportTo(sink) != 0)
+            state.SkipWithError("export failed");
+        benchmark::DoNotOptimize(sink.checksum());
+    }
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_growth_MB"] = static_cast<double>(peakGrowth) / 1e6;
+    state.counters["features"] = static_cast<double>(data.lines + data.soundings);
+    state.counters["node_list_MB"] = static_cast<double>((data.lines + data.soundings) * 2 * sizeof(void *)) / 1e6;
+}
+
+// The floor: the same stored integers converted through the scaler into the same sink storage.
+void BM_CopyThroughScalerFloor(benchmark::State &state)
+{
+    LargeLayer &data = largeLayer();
+    PointSink sink(data.points());
+    const TUVIKScaler &scaler = *data.layer.getCoSys().getScaler();
+    for (auto _ : state) {
+        sink.startImport();
+        const std::vector<long> &lines = data.lineCoordinates;
+        for (std::size_t i = 0; i < lines.size(); i += 2)
+            sink.store(static_cast<double>(lines[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
+                       static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY, 0.0);
+        const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
+        for (std::size_t i = 0; i < soundings.size(); i += 3)
+            sink.store(static_cast<double>(soundings[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
+                       static_cast<double>(soundings[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
+                       static_cast<double>(soundings[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        benchmark::DoNotOptimize(sink.checksum());
+    }
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The attribute case: keyed soundings whose depths live in an SQLite table keyed by the same text.
+struct KeyedLayer {
+    std::size_t soundings = tqbench::sized(100000, 200);
+    TUVIKFileLayer layer{scaledSystem(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS};
+    std::shared_ptr<TUVIKDBConnection> connection = std::make_shared<TUVIKDBConnection>(":memory:");
+
+    KeyedLayer()
+    {
+        layer.setCover(TUVIKCover(TUVIKnBox<double, 2>(-1e9, -1e9, 1e9, 1e9)));
+        std::mt19937 random(20261223);
+        std::uniform_int_distribution<std::int32_t> position(0, 10000000);
+        for (std::size_t s = 0; s < soundings; ++s) {
+            const std::string key = "SND" + std::to_string(s);
+            layer.addPointFeature(TUVIKFileLayer::POINT_SOUNDING, key.c_str(),
+                                  {TUVIKFileLayer::RawPosition{position(random), position(random), 0, false}});
+        }
+        const std::string fill = "CREATE TABLE soundings (id TEXT PRIMARY KEY, depth REAL);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                 std::to_string(soundings - 1) +
+                                 ") INSERT INTO soundings SELECT 'SND' || i, i * 0.01 FROM n;";
+        if (connection->execute(fill.c_str()) != 0)
+            std::cerr << "could not fill the attribute table\n";
+        layer.getTextualAttributes().setDBAttributes(TUVIKDBAttributes("id", {TUVIKUString("soundings")}, connection));
+    }
+};
+
+KeyedLayer &keyedLayer()
+{
+    static KeyedLayer instance;
+    return instance;
+}
+
+void BM_AttributeSplit(benchmark::State &state)
+{
+    KeyedLayer &data = keyedLayer();
+    PointSink sink(data.soundings);
+    TUVIKLayerExporter exporter(data.layer);
+    const TUVIKUString attribute("depth");
+    for (auto _ : state) {
+        if (exporter.exportTo(sink, attribute) != 0 || sink.size() != data.soundings)
+            state.SkipWithError("attribute export failed");
+        benchmark::DoNotOptimize(sink.checksum());
+    }
+    state.counters["soundings/s"] =
+        benchmark::Counter(static_cast<double>(data.soundings), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// What a host would write without batching: the same records, one lookup statement per feature.
+void BM_OneStatementPerFeature(benchmark::State &state)
+{
+    KeyedLayer &data = keyedLayer();
+    PointSink sink(data.soundings);
+    const TUVIKScaler &scaler = *data.layer.getCoSys().getScaler();
+    for (auto _ : state) {
+        sink.startImport();
+        TUVIKFileLayer::BoxNodes areas, lines, boxes;
+        TUVIKFileLayer::PointNodes symbols, soundings, spots;
+        TUVIKFileLayer::IndexNodes i1, i2, i3, i4, i5, i6;
+        data.layer.query(*data.layer.getCover(), areas, lines, boxes, symbols, soundings, spots, i1, i2, i3, i4, i5,
+                         i6);
+        long status = 0;
+        ioprocclass &source = data.layer.getAndOpenSource(status, TUVIK::OPEN_READ);
+        for (const TUVIKFLPointNode *node : soundings) {
+            const FeatureStruct *record = source.SndGet(node->getFeatureNumber(), node->getPointNumber(), status);
+            const std::string sql =
+                "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN ('" + std::string(record->getKey()) + "');";
+            TUVIKType<TUVIKDBResultSet> result;
+            data.connection->executeQuery(result, sql.c_str(), status);
+            const TUVIKDBRowBlock *block = status == 0 ? result->firstBlock(status) : nullptr;
+            if (!block || block->getRowCount() == 0)
+                continue;
+            const unsigned char *geometry = record->getGeometry();
+            sink.store(readInt32(geometry, SndGeometry::X_OFFSET) * scaler.m_ResolutionX + scaler.m_OriginX,
+                       readInt32(geometry, SndGeometry::Y_OFFSET) * scaler.m_ResolutionY + scaler.m_OriginY,
+                       block->getColumn(2)->getDouble(0));
+        }
+        data.layer.closeSource(source);
+        if (sink.size() != data.soundings)
+            state.SkipWithError("lookup failed");
+        benchmark::DoNotOptimize(sink.checksum());
+    }
+    state.counters["soundings/s"] =
+        benchmark::Counter(static_cast<double>(data.soundings), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_ExportLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyThroughScalerFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttributeSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneStatementPerFeature)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return tqbench::runAndReportRatios(
+        argc, argv,
+        {{"BM_ExportLayer", "BM_CopyThroughScalerFloor", 3.0,
+          "whole-layer export over a plain copy of the stored integers through the scaler"},
+         {"BM_AttributeSplit", "BM_OneStatementPerFeature", 0.1,
+          "lookups of 50 keys per statement over one statement per feature"}});
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <tqtools3d/platform/TQPlatformExport.h>
+#include <tqtools3d/platform/database/TUVIKDBResultSet.h>
+#include <tqtools3d/platform/foundation/TUVIKObject.h>
+#include <tqtools3d/platform/foundation/TUVIKType.h>
+
+#include <functional>
+#include <memory>
+
+namespace TUVIKPP_3_12_0 {
+
+/// A connection to an SQLite attribute database, in a file or in memory.
+///
+/// A connection that cannot be opened is in error (status) and runs nothing.
+/// Text in and out is UTF-8. One thread at a time.
+class TQPLATFORM_EXPORT TUVIKDBConnection : public TUVIKObject {
+public:
+    /// Called with the text of every statement executeQuery() is given.
+    using QueryObserver = std::function<void(const char *sql)>;
+
+    /// Opens (or creates) the database file at `path`; ":memory:" gives a
+    /// private database in memory.
+    explicit TUVIKDBConnection(const char *path);
+    ~TUVIKDBConnection() override;
+    TUVIKDBConnection(const TUVIKDBConnection &) = delete;
+    TUVIKDBConnection &operator=(const TUVIKDBConnection &) = delete;
+
+    /// Runs exactly one SQL statement and hands back its rows in `result`
+    /// (which the caller owns). Text that holds a further statement after the
+    /// first is refused: nothing runs. `status` is 0 on success.
+    void executeQuery(TUVIKType<TUVIKDBResultSet> &result, const char *sql, long &status);
+
+    /// Runs a script of the host's own statements (tables, rows); returns a status.
+    long execute(const char *sql);
+
+    /// Watches the statements given to executeQuery(); an empty observer stops watching.
+    void setQueryObserver(QueryObserver observer);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace TUVIKPP_3_12_0

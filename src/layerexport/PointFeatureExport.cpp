@@ -1,0 +1,52 @@
+#include "PointFeatureExport.h"
+
+#include <tqtools3d/layerexport/TUVIKLayerExportStatus.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+
+#include <cstring>
+
+namespace TQTIN_3_12_0 {
+
+using TUVIKPP_3_12_0::FeatureStruct;
+using TUVIKPP_3_12_0::readInt32;
+using TUVIKPP_3_12_0::TUVIKArray;
+using TUVIKPP_3_12_0::TUVIKFLPointNode;
+using TUVIKPP_3_12_0::TUVIKScaler;
+
+long exportPoints(const LayerPointKind &kind, TUVIKImporter &importer, TUVIKPP_3_12_0::ioprocclass &source,
+                  const TUVIKPP_3_12_0::TUVIKFileLayer::PointNodes &nodes,
+                  const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys)
+{
+    if (nodes.isEmpty())
+        return 0;
+    const TUVIKScaler *scaler = coSys.getScaler();
+    if (!scaler)
+        return TUVIKLayerExportStatus::NO_SCALER;
+    TUVIKArray<double> point(3);
+    for (const TUVIKFLPointNode *node : nodes) {
+        long status = 0;
+        const FeatureStruct *record = (source.*kind.read)(node->getFeatureNumber(), node->getPointNumber(), status);
+        if (status != 0)
+            return status;
+        const unsigned char *geometry = record ? record->getGeometry() : nullptr;
+        if (!geometry)
+            return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
+        const bool withZ = (record->getFlags() & FeatureStruct::FLAG_HAS_Z) != 0;
+        point.setSize(withZ ? 3 : 2);
+        // x and y as one block, as in the vertex conversion of lines.
+        const double xy[2] = {
+            static_cast<double>(readInt32(geometry, kind.xOffset)) * scaler->m_ResolutionX + scaler->m_OriginX,
+            static_cast<double>(readInt32(geometry, kind.yOffset)) * scaler->m_ResolutionY + scaler->m_OriginY};
+        std::memcpy(point.data(), xy, sizeof xy);
+        if (withZ)
+            point[2] =
+                static_cast<double>(readInt32(geometry, kind.zOffset)) * scaler->m_ResolutionZ + scaler->m_OriginZ;
+        (importer.*kind.start)();
+        if (const long pointStatus = importer.point(point))
+            return pointStatus;
+        (importer.*kind.end)();
+    }
+    return 0;
+}
+
+} // namespace TQTIN_3_12_0

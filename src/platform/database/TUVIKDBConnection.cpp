@@ -1,0 +1,95 @@
+#include <tqtools3d/platform/database/TUVIKDBConnection.h>
+
+#include "ResultSetImpl.h"
+
+#include <tqtools3d/platform/database/TUVIKDatabaseStatus.h>
+
+#include <sqlite3.h>
+
+namespace TUVIKPP_3_12_0 {
+
+namespace Status = TUVIKDatabaseStatus;
+
+struct TUVIKDBConnection::Impl {
+    sqlite3 *db = nullptr;
+    QueryObserver observer;
+
+    ~Impl() { sqlite3_close_v2(db); }
+};
+
+namespace {
+
+// True when `tail`, the text after a compiled statement, holds a further
+// statement; only white space, comments and semicolons may follow.
+bool holdsFurtherStatement(sqlite3 *db, const char *tail)
+{
+    while (tail && *tail) {
+        sqlite3_stmt *next = nullptr;
+        const char *rest = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, -1, &next, &rest);
+        if (rc != SQLITE_OK || next) {
+            sqlite3_finalize(next);
+            return true;
+        }
+        if (rest == tail)
+            return false;
+        tail = rest;
+    }
+    return false;
+}
+
+} // namespace
+
+TUVIKDBConnection::TUVIKDBConnection(const char *path) : m_Impl(std::make_unique<Impl>())
+{
+    if (!path || sqlite3_open_v2(path, &m_Impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(m_Impl->db);
+        m_Impl->db = nullptr;
+        setStatus(Status::CANNOT_OPEN);
+    }
+}
+
+TUVIKDBConnection::~TUVIKDBConnection() = default;
+
+void TUVIKDBConnection::executeQuery(TUVIKType<TUVIKDBResultSet> &result, const char *sql, long &status)
+{
+    result.reset();
+    if (m_Impl->observer && sql)
+        m_Impl->observer(sql);
+    if (!m_Impl->db) {
+        status = Status::NOT_OPEN;
+        return;
+    }
+    sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
+    if (!sql || sqlite3_prepare_v2(m_Impl->db, sql, -1, &statement, &tail) != SQLITE_OK || !statement) {
+        sqlite3_finalize(statement);
+        status = Status::BAD_STATEMENT;
+        return;
+    }
+    if (holdsFurtherStatement(m_Impl->db, tail)) {
+        sqlite3_finalize(statement);
+        status = Status::MORE_THAN_ONE_STATEMENT;
+        return;
+    }
+    auto impl = std::make_unique<TUVIKDBResultSet::Impl>(statement);
+    result.reset(new TUVIKDBResultSet(std::move(impl)));
+    status = Status::OK;
+}
+
+long TUVIKDBConnection::execute(const char *sql)
+{
+    if (!m_Impl->db)
+        return Status::NOT_OPEN;
+    if (!sql)
+        return Status::BAD_STATEMENT;
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_Impl->db, sql, nullptr, nullptr, &message);
+    sqlite3_free(message);
+    return rc == SQLITE_OK ? Status::OK : Status::EXECUTE_FAILED;
+}
+
+void TUVIKDBConnection::setQueryObserver(QueryObserver observer) { m_Impl->observer = std::move(observer); }
+
+} // namespace TUVIKPP_3_12_0
