@@ -11,6 +11,9 @@
 
 #include <cstdint>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <map>
 #include <memory>
 #include <string>
@@ -158,6 +161,16 @@ void insertBoostPointer(benchmark::State &state, bool large, Order order)
     timeInsert(state, positions(large, order), buildBoostPointer);
 }
 
+// Resident memory with the heap's free memory handed back first, so that a
+// difference measures what a tree occupies.
+std::size_t residentNow()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return tqbench::currentResidentBytes();
+}
+
 // --- queries --------------------------------------------------------------
 
 // Every variant must find the same number of hits on the same data.
@@ -188,9 +201,11 @@ std::size_t leafTests(const Internal &node, const Box &query)
 
 void queryOurs(benchmark::State &state, bool large, Order order)
 {
-    const std::size_t before = tqbench::currentResidentBytes();
+    const std::size_t before = residentNow();
+    tqbench::resetPeakResident();
     const std::unique_ptr<Tree> tree = buildOurs(positions(large, order));
-    const std::size_t resident = tqbench::currentResidentBytes() - before;
+    const std::size_t peak = tqbench::peakResidentBytes() - before;
+    const std::size_t resident = residentNow() - before;
     std::size_t hits = 0;
     Tree::LeafList found;
     for (auto _ : state) {
@@ -212,13 +227,16 @@ void queryOurs(benchmark::State &state, bool large, Order order)
     state.counters["leafTests/query"] = static_cast<double>(tests) / static_cast<double>(sample);
     state.counters["memSize/leaf"] = tree->getRoot().getMemSize() / leaves;
     state.counters["resident/leaf"] = static_cast<double>(resident) / leaves;
+    state.counters["peak/leaf"] = static_cast<double>(peak) / leaves;
 }
 
 void queryBoostInline(benchmark::State &state, bool large, Order order)
 {
-    const std::size_t before = tqbench::currentResidentBytes();
+    const std::size_t before = residentNow();
+    tqbench::resetPeakResident();
     const std::unique_ptr<BoostInline> tree = buildBoostInline(positions(large, order));
-    const std::size_t resident = tqbench::currentResidentBytes() - before;
+    const std::size_t peak = tqbench::peakResidentBytes() - before;
+    const std::size_t resident = residentNow() - before;
     std::size_t hits = 0;
     std::vector<BoostBox> found;
     for (auto _ : state) {
@@ -231,6 +249,7 @@ void queryBoostInline(benchmark::State &state, bool large, Order order)
     }
     checkHits(state, dataName(large, order), hits);
     state.counters["resident/leaf"] = static_cast<double>(resident) / static_cast<double>(tree->size());
+    state.counters["peak/leaf"] = static_cast<double>(peak) / static_cast<double>(tree->size());
 }
 
 void queryBoostPointer(benchmark::State &state, bool large, Order order)
@@ -327,6 +346,10 @@ void registerAll()
 int main(int argc, char **argv)
 {
     registerAll();
+    // One build of each kind first, so that the first measured variant does
+    // not alone pay for the heap's first growth.
+    buildOurs(positions(false, RANDOM)).reset();
+    buildBoostInline(positions(false, RANDOM)).reset();
     std::vector<tqbench::Ratio> ratios;
     for (const std::string order : {"random", "hilbert"}) {
         ratios.push_back({"insert/" + order + "/tq", "insert/" + order + "/boost_inline", 1.25, "insert"});

@@ -49,7 +49,7 @@ inline void prefetch(const void *address)
 #endif
 }
 
-// Asks for a node's child slots, all of them when they are few lines.
+// Asks for a node's child slots, up to their first 4 KiB.
 template <typename Slot> inline void prefetchSlots(const Slot *slots, std::size_t count)
 {
     const char *begin = reinterpret_cast<const char *>(slots);

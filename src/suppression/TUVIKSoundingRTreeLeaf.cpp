@@ -21,13 +21,6 @@ void appendCoordinate(std::string &name, double value)
 
 } // namespace
 
-TUVIKSoundingRTreeLeaf::TUVIKSoundingRTreeLeaf(const TUVIKSoundingSource::SoundingStruct &sounding)
-    : m_Sounding(sounding)
-{
-}
-
-TUVIKSoundingRTreeLeaf::TUVIKSoundingRTreeLeaf(const TUVIKSoundingRTreeLeaf &other) = default;
-
 TUVIKSoundingRTreeLeaf::~TUVIKSoundingRTreeLeaf() = default;
 
 double TUVIKSoundingRTreeLeaf::getMin(unsigned int axis) const { return getBox().getMin(axis == 0 ? 0 : 1); }

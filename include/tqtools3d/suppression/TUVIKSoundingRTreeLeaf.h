@@ -37,8 +37,8 @@ public:
     static constexpr unsigned int MEM_SIZE = 48;
 
 protected:
-    explicit TUVIKSoundingRTreeLeaf(const TUVIKSoundingSource::SoundingStruct &sounding);
-    TUVIKSoundingRTreeLeaf(const TUVIKSoundingRTreeLeaf &other);
+    explicit TUVIKSoundingRTreeLeaf(const TUVIKSoundingSource::SoundingStruct &sounding) : m_Sounding(sounding) {}
+    TUVIKSoundingRTreeLeaf(const TUVIKSoundingRTreeLeaf &other) = default;
 };
 
 } // namespace TQTIN_3_12_0
