@@ -252,7 +252,7 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
         return Status::CANCELLED;
 
     TUVIKRTree<double, 2> buffer(NODE_CAPACITY);
-    m_LastSuppressor = nullptr; // a leaf of an earlier buffer tree is gone
+    m_RecentSuppressors.fill(nullptr); // a leaf of an earlier buffer tree is gone
     const TUVIKScaler &scaler = set.scaler;
     const double u = scaler.getPlanarTolerance();
     const double coreMinX = core.getMin(0) - u, coreMaxX = core.getMax(0) + u;
@@ -287,12 +287,15 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
                                             const TUVIKRTree<double, 2> &buffer)
 {
     // Neighbours in the competition order often yield to the same kept
-    // sounding: the last one that suppressed is asked first. It is still in
-    // one of the two trees, so the search would find it and decide the same.
-    if (m_LastSuppressor != nullptr)
+    // soundings: the last ones that suppressed are asked first. They are still
+    // in one of the two trees, so the search would find them and decide the same.
+    for (const Leaf *recent : m_RecentSuppressors) {
+        if (recent == nullptr)
+            break;
         for (const Box &footprint : footprints)
-            if (m_LastSuppressor->intersects(footprint) && yieldsTo(*m_LastSuppressor, x, y))
+            if (recent->intersects(footprint) && yieldsTo(*recent, x, y))
                 return true;
+    }
 
     for (const Box &footprint : footprints) {
         m_Found.clear();
@@ -306,7 +309,9 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
         }
         for (const Leaf *leaf : m_Found) {
             if (yieldsTo(*leaf, x, y)) {
-                m_LastSuppressor = leaf;
+                std::copy_backward(m_RecentSuppressors.begin(), m_RecentSuppressors.end() - 1,
+                                   m_RecentSuppressors.end());
+                m_RecentSuppressors[0] = leaf;
                 return true;
             }
         }

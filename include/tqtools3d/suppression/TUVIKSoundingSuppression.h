@@ -14,6 +14,7 @@
 #include <tqtools3d/platform/geometry/TUVIKnBox.h>
 #include <tqtools3d/suppression/TUVIKRTree.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -134,7 +135,8 @@ private:
     mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_IntegerCover;
     mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_DecimalCover;
     std::uint32_t m_FragmentPoints = 0; // buffered count of the partition being processed
-    const TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2> *m_LastSuppressor = nullptr; // in the main or buffer tree
+    // The kept soundings that suppressed last, newest first; in the main or buffer tree.
+    std::array<const TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2> *, 8> m_RecentSuppressors{};
     std::uint64_t m_NumSearches = 0;
 };
 
