@@ -231,13 +231,20 @@ void registerRealSet(const char *name, const std::string &file, bool semicolons,
     const std::size_t count = source->soundings().size();
     for (Mode mode : {RADIUS, OVERPLOT}) {
         const std::string prefix = std::string("real/") + name + (mode == RADIUS ? "/radius" : "/overplot");
-        benchmark::RegisterBenchmark((prefix + "/suppression").c_str(), [=](benchmark::State &state) {
-            runSuppression(state, *source, count, mode, ONE_PARTITION_BUDGET, HARBOUR_SCALE);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((prefix + "/boost_rtree").c_str(), [=](benchmark::State &state) {
-            runPeer(state, source->soundings(), *source, mode, HARBOUR_SCALE, 0.01);
-        })->Unit(benchmark::kMillisecond);
-        ratios.push_back({prefix + "/suppression", prefix + "/boost_rtree", 1.5, "real soundings"});
+        benchmark::RegisterBenchmark((prefix + "/suppression").c_str(),
+                                     [=](benchmark::State &state) {
+                                         runSuppression(state, *source, count, mode, ONE_PARTITION_BUDGET,
+                                                        HARBOUR_SCALE);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0); // short runs, averaged over many iterations
+        benchmark::RegisterBenchmark(
+            (prefix + "/boost_rtree").c_str(),
+            [=](benchmark::State &state) { runPeer(state, source->soundings(), *source, mode, HARBOUR_SCALE, 0.01); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);                           // short runs, averaged over many iterations
+        const std::string suffix = "/min_time:2.000"; // as the benchmark library names them
+        ratios.push_back({prefix + "/suppression" + suffix, prefix + "/boost_rtree" + suffix, 1.5, "real soundings"});
     }
 }
 
