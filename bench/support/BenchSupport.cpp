@@ -27,16 +27,20 @@ std::size_t statusField(const char *field)
     return 0;
 }
 
-// Console output as usual, and the mean real time of every benchmark kept.
+// Console output as usual, and the mean real time of every benchmark kept:
+// from the single runs, or from the "mean" aggregate when only aggregates are
+// reported (--benchmark_report_aggregates_only).
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type == Run::RT_Aggregate)
+            if (run.error_occurred)
                 continue;
-            Sum &sum = m_Times[run.run_name.str()];
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
+            Sum &sum = (run.run_type == Run::RT_Aggregate ? m_MeanAggregates : m_Times)[run.run_name.str()];
             sum.seconds += run.GetAdjustedRealTime() * unitSeconds(run.time_unit);
             sum.count += 1;
         }
@@ -44,11 +48,14 @@ public:
 
     bool meanSeconds(const std::string &name, double &seconds) const
     {
-        const auto found = m_Times.find(name);
-        if (found == m_Times.end() || found->second.count == 0)
-            return false;
-        seconds = found->second.seconds / found->second.count;
-        return true;
+        for (const auto *times : {&m_Times, &m_MeanAggregates}) {
+            const auto found = times->find(name);
+            if (found != times->end() && found->second.count > 0) {
+                seconds = found->second.seconds / found->second.count;
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
@@ -71,6 +78,7 @@ private:
         int count = 0;
     };
     std::map<std::string, Sum> m_Times;
+    std::map<std::string, Sum> m_MeanAggregates;
 };
 
 } // namespace

@@ -316,8 +316,11 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
                     ++found;
                 }
             }
-            for (std::size_t k = 0; k < found; ++k)
-                prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
+            // A single descent reads its slots at once anyway.
+            if (found > 1) {
+                for (std::size_t k = 0; k < found; ++k)
+                    prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
+            }
             for (std::size_t k = 0; k < found; ++k)
                 pending[k]->search(query, list);
         }

@@ -84,12 +84,12 @@ public:
     T &operator[](size_type i)
     {
         assert(i < m_Size && "TUVIKHat index out of range");
-        return m_Blocks[i >> m_Shift][i & m_Mask];
+        return inRegister(m_Blocks[i >> m_Shift])[i & m_Mask];
     }
     const T &operator[](size_type i) const
     {
         assert(i < m_Size && "TUVIKHat index out of range");
-        return m_Blocks[i >> m_Shift][i & m_Mask];
+        return inRegister(m_Blocks[i >> m_Shift])[i & m_Mask];
     }
 
     /// Adds a copy of `value` at index size(). With `check`, an append that
@@ -150,6 +150,19 @@ public:
     }
 
 private:
+    // Returns the block pointer unchanged but opaque to the optimiser, so that
+    // the element load adds the scaled offset to it in its own address. GCC
+    // otherwise folds the table load into the offset arithmetic and spends one
+    // more instruction on every read. Random reads over sequences larger than
+    // the caches are bound by the instructions in flight, so it shows.
+    static T *inRegister(T *block)
+    {
+#if defined(__GNUC__)
+        __asm__("" : "+r"(block));
+#endif
+        return block;
+    }
+
     // The count has left the band B²/2 < n < 2·B² that suits the block size.
     bool needsRebuild() const
     {
