@@ -1,0 +1,265 @@
+// The sounding suppression end to end on a synthetic survey and on real
+// sounding sets, beside the same competition written directly on
+// Boost.Geometry's R-tree, and beside std::sort of the same records.
+#include "AllocationMeter.h"
+#include "BoostPeer.h"
+#include "RealSoundingSets.h"
+#include "support/BenchSupport.h"
+#include "support/SyntheticSurvey.h"
+
+#include <tqtools3d/partition/TUVIKSuppressedSoundings.h>
+#include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/platform/display/TUVIKFont2.h>
+#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
+#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
+#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
+#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tqbench::Sounding;
+using TQTIN_3_12_0::TUVIKSoundingSource;
+using TQTIN_3_12_0::TUVIKSoundingSuppression;
+using TQTIN_3_12_0::TUVIKSuppressedSoundings::ScaledSounding;
+using TUVIKPP_3_12_0::TUVIKArray;
+
+constexpr double CHART_SCALE = 50000.0;
+constexpr double HARBOUR_SCALE = 10000.0;           // the real sets are harbour-sized
+constexpr unsigned int ONE_PARTITION_BUDGET = 4096; // MiB: every source here fits one partition
+constexpr unsigned int BUDGET = 100;                // MiB
+
+// Chart millimetres by depth band: 6 mm to 10 m, 10 mm to 20 m, 15 mm beyond.
+const double BANDS[3][3] = {{-1000.0, 10.0, 6.0}, {10.0, 20.0, 10.0}, {20.0, 100000.0, 15.0}};
+
+TUVIKArray<TUVIKArray<double>> chartTable()
+{
+    TUVIKArray<TUVIKArray<double>> table;
+    for (const auto &band : BANDS)
+        table.append(TUVIKArray<double>{band[0], band[1], band[2]});
+    return table;
+}
+
+// The same rows in metres on the ground at 1 : scale.
+std::vector<tqbench::RadiusRow> groundRows(double scale)
+{
+    std::vector<tqbench::RadiusRow> rows;
+    for (const auto &band : BANDS)
+        rows.push_back({band[0], band[1], band[2] * scale / 1000.0});
+    return rows;
+}
+
+// Labels: characters 2 mm high and 1.4 mm wide, one decimal below 31 m.
+struct Labels {
+    TUVIKPP_3_12_0::TUVIKDefaultSymbolSet symbols;
+    TUVIKPP_3_12_0::TUVIKSoundingRounding rounding;
+    TUVIKPP_3_12_0::TUVIKSoundingAttributes attributes;
+    TUVIKPP_3_12_0::TUVIKFont2 font{2.0, 1.4};
+
+    tqbench::LabelSetting setting(const TUVIKSoundingSource &source, double scale) const
+    {
+        return {&source.getCoordSystem(), &symbols, &font, &attributes, &rounding, scale};
+    }
+};
+
+const Labels &labels()
+{
+    static const Labels instance;
+    return instance;
+}
+
+const tqbench::SyntheticSurveySource &survey(std::size_t count)
+{
+    static std::map<std::size_t, std::unique_ptr<tqbench::SyntheticSurveySource>> cache;
+    std::unique_ptr<tqbench::SyntheticSurveySource> &entry = cache[count];
+    if (!entry)
+        entry = std::make_unique<tqbench::SyntheticSurveySource>(count);
+    return *entry;
+}
+
+std::vector<Sounding> copySoundings(const tqbench::SyntheticSurveySource &source)
+{
+    std::vector<Sounding> soundings;
+    soundings.reserve(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i)
+        soundings.push_back(source.sounding(i));
+    return soundings;
+}
+
+enum Mode { RADIUS, OVERPLOT };
+
+// One suppression run: process and the kept soundings, with its figures as counters.
+void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, std::size_t count, Mode mode,
+                    unsigned int budget, double scale)
+{
+    std::vector<TUVIKSoundingSource::SoundingStruct> kept;
+    std::size_t ownBytes = 0;
+    unsigned long partitions = 0;
+    double searches = 0.0;
+    for (auto _ : state) {
+        TUVIKSoundingSuppression suppression(source, TUVIKSoundingSuppression::LOW_Z_BIAS, budget, nullptr);
+        const Labels &label = labels();
+        const long setStatus = mode == RADIUS ? suppression.setRadiusMode(chartTable(), scale, false)
+                                              : suppression.setOverplotMode(scale, label.symbols, label.rounding,
+                                                                            label.attributes, label.font);
+        // The source is built before: what process allocates at its peak is the library's own.
+        tqbench::resetAllocationPeak();
+        const std::size_t before = tqbench::allocatedBytes();
+        const long status = setStatus != 0 ? setStatus : suppression.process();
+        ownBytes = std::max(ownBytes, tqbench::allocationPeak() - before);
+        suppression.getAllSoundings(kept);
+        if (status != 0) {
+            state.SkipWithError("the suppression failed");
+            return;
+        }
+        partitions = suppression.getNumPartitions();
+        searches = static_cast<double>(suppression.getNumSearches()) / static_cast<double>(count);
+    }
+    state.counters["partitions"] = static_cast<double>(partitions);
+    state.counters["kept"] = static_cast<double>(kept.size());
+    state.counters["searches_per_sounding"] = searches;
+    state.counters["peak_own_MB"] = static_cast<double>(ownBytes) / 1048576.0;
+    state.counters["peak_resident_MB"] = static_cast<double>(tqbench::peakResidentBytes()) / 1048576.0;
+    state.counters["budget_MB"] = budget;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+
+void runPeer(benchmark::State &state, const std::vector<Sounding> &input, const TUVIKSoundingSource &source, Mode mode,
+             double scale, double resolution)
+{
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        std::vector<Sounding> soundings(input); // the peer's own copy of the soundings
+        kept = mode == RADIUS
+                   ? tqbench::boostRadiusCompetition(std::move(soundings), groundRows(scale), resolution)
+                   : tqbench::boostOverplotCompetition(std::move(soundings), labels().setting(source, scale));
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+struct LowZFirst {
+    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const
+    {
+        if (a.z != b.z)
+            return a.z < b.z;
+        if (a.y != b.y)
+            return a.y < b.y;
+        return a.x < b.x;
+    }
+};
+
+// The floor: std::sort of the survey's soundings as scaled records.
+void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &source)
+{
+    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
+    source.getExtent(extent);
+    TQTIN_3_12_0::TUVIKSuppressedSoundings::SoundingSet set(
+        TUVIKPP_3_12_0::TUVIKScaler(extent.getMin(0), extent.getMin(1), 0.0, 1e-5, 1e-5, 1e-4));
+    unsigned long group = 0;
+    source.getSoundings(group, extent, set);
+    const std::vector<ScaledSounding> records = set.soundings;
+    std::vector<ScaledSounding> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = records;
+        state.ResumeTiming();
+        std::sort(work.begin(), work.end(), LowZFirst());
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+}
+
+std::string named(const char *what, std::size_t count) { return std::string(what) + "/" + std::to_string(count); }
+
+void registerSurvey(std::size_t count, std::vector<tqbench::Ratio> &ratios)
+{
+    const auto source = [count]() -> const tqbench::SyntheticSurveySource & { return survey(count); };
+    const auto input = [count]() -> const std::vector<Sounding> & {
+        static std::map<std::size_t, std::vector<Sounding>> cache;
+        std::vector<Sounding> &entry = cache[count];
+        if (entry.empty())
+            entry = copySoundings(survey(count));
+        return entry;
+    };
+    const double resolution = 0.001; // the survey's scaler
+    for (Mode mode : {RADIUS, OVERPLOT}) {
+        const std::string prefix = mode == RADIUS ? "radius" : "overplot";
+        benchmark::RegisterBenchmark(named((prefix + "/suppression").c_str(), count).c_str(), [=](benchmark::State
+                                                                                                      &state) {
+            runSuppression(state, source(), count, mode, ONE_PARTITION_BUDGET, CHART_SCALE);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            named((prefix + "/boost_rtree").c_str(), count).c_str(),
+            [=](benchmark::State &state) { runPeer(state, input(), source(), mode, CHART_SCALE, resolution); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            named((prefix + "_100MB/suppression").c_str(), count).c_str(),
+            [=](benchmark::State &state) { runSuppression(state, source(), count, mode, BUDGET, CHART_SCALE); })
+            ->Unit(benchmark::kMillisecond);
+        ratios.push_back({named((prefix + "/suppression").c_str(), count),
+                          named((prefix + "/boost_rtree").c_str(), count), 1.5, "one partition"});
+        ratios.push_back({named((prefix + "_100MB/suppression").c_str(), count),
+                          named((prefix + "/boost_rtree").c_str(), count), 0.0,
+                          "budget 100 MB: partitions with buffer bands"});
+    }
+    benchmark::RegisterBenchmark(named("radius/std_sort", count).c_str(), [=](benchmark::State &state) {
+        runSort(state, source());
+    })->Unit(benchmark::kMillisecond);
+    ratios.push_back(
+        {named("radius/suppression", count), named("radius/std_sort", count), 0.0, "floor: sorting the records"});
+}
+
+void registerRealSet(const char *name, const std::string &file, bool semicolons, bool elevation,
+                     std::vector<tqbench::Ratio> &ratios)
+{
+    const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/" + file;
+    if (!std::ifstream(path))
+        return;
+    static std::vector<std::unique_ptr<tqbench::VectorSoundingSource>> sources;
+    sources.push_back(
+        std::make_unique<tqbench::VectorSoundingSource>(tqbench::readSoundings(path, semicolons, elevation)));
+    const tqbench::VectorSoundingSource *source = sources.back().get();
+    const std::size_t count = source->soundings().size();
+    for (Mode mode : {RADIUS, OVERPLOT}) {
+        const std::string prefix = std::string("real/") + name + (mode == RADIUS ? "/radius" : "/overplot");
+        benchmark::RegisterBenchmark((prefix + "/suppression").c_str(),
+                                     [=](benchmark::State &state) {
+                                         runSuppression(state, *source, count, mode, ONE_PARTITION_BUDGET,
+                                                        HARBOUR_SCALE);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0); // short runs, averaged over many iterations
+        benchmark::RegisterBenchmark(
+            (prefix + "/boost_rtree").c_str(),
+            [=](benchmark::State &state) { runPeer(state, source->soundings(), *source, mode, HARBOUR_SCALE, 0.01); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);                           // short runs, averaged over many iterations
+        const std::string suffix = "/min_time:2.000"; // as the benchmark library names them
+        ratios.push_back({prefix + "/suppression" + suffix, prefix + "/boost_rtree" + suffix, 1.5, "real soundings"});
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<tqbench::Ratio> ratios;
+    if (tqbench::smokeRun()) {
+        registerSurvey(100000, ratios);
+    } else {
+        registerSurvey(1000000, ratios);
+        registerSurvey(10000000, ratios);
+        registerRealSet("sloehaven", "sloehaven-10m.xyz", false, true, ratios);
+        registerRealSet("hdwest", "hdwest.csv", true, false, ratios);
+    }
+    return tqbench::runAndReportRatios(argc, argv, ratios);
+}

@@ -1,0 +1,25 @@
+// Reads arbitrary text as tqsoundings input: every sounding read must hold
+// finite values, and writing what was read must succeed.
+#include "SoundingText.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
+    std::vector<tqsoundings::Sounding> soundings;
+    std::string error;
+    if (!tqsoundings::readSoundingText(in, soundings, error) && error.empty())
+        __builtin_trap();
+    for (const tqsoundings::Sounding &s : soundings)
+        if (!std::isfinite(s.position.x) || !std::isfinite(s.position.y) || !std::isfinite(s.position.z))
+            __builtin_trap();
+    std::ostringstream out;
+    tqsoundings::writeSoundingText(out, soundings, size % 2 == 0, static_cast<int>(size % 14) - 1);
+    return 0;
+}

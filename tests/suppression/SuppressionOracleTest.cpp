@@ -1,0 +1,310 @@
+// The suppression checked against a brute-force competition, and the
+// invariants that hold for any number of partitions and groups.
+
+#include "SuppressionFixtures.h"
+
+#include <tqtools3d/platform/display/TUVIKFont2.h>
+#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
+#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
+#include <tqtools3d/platform/display/TUVIKSoundingSymbolizer.h>
+#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace TQTIN_3_12_0;
+using namespace TUVIKPP_3_12_0;
+using tqtest::MemorySoundingSource;
+using tqtest::metresWithScaler;
+using tqtest::radiusTable;
+using Bias = TUVIKSoundingSuppression::Bias_Type;
+using Sounding = TUVIKSoundingSource::SoundingStruct;
+using Box = TUVIKnBox<double, 2>;
+
+namespace {
+
+constexpr std::uint64_t SEEDS[] = {1, 7, 2024, 0x5eedf00d};
+const Bias BIASES[] = {TUVIKSoundingSuppression::LOW_Z_BIAS, TUVIKSoundingSuppression::HIGH_Z_BIAS};
+
+// Ground radii by depth band, one of them 0. Band limits fall between the
+// centimetre depths and the squared radii between whole numbers, so no
+// decision sits on a boundary that the scaling of positions could tip.
+TUVIKArray<TUVIKArray<double>> bands()
+{
+    return radiusTable({{0, 5.005, 2.25}, {5.005, 12.005, 4.5}, {12.005, 20.005, 0}, {20.005, 25.005, 6.75}});
+}
+
+double bandRadius(double z)
+{
+    static const TUVIKArray<TUVIKArray<double>> table = bands();
+    double radius = 0.0;
+    for (const auto &row : table) {
+        radius = row[2];
+        if (row[0] <= z && z < row[1])
+            break;
+    }
+    return static_cast<double>(static_cast<float>(radius)); // leaves hold single precision
+}
+
+struct Survey {
+    std::vector<Sounding> soundings;
+    std::vector<unsigned long> groups;
+};
+
+// `count` soundings at distinct whole-metre positions of a square of `side`
+// metres, depths in centimetres from 0 to 30 m, identifiers over all 64 bits.
+Survey randomSurvey(std::uint64_t seed, std::size_t count, int side, unsigned long numGroups)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int> coordinate(0, side);
+    std::uniform_int_distribution<int> centimetres(0, 2999);
+    std::uniform_int_distribution<unsigned long> group(0, numGroups - 1);
+    std::set<std::pair<int, int>> used;
+    Survey survey;
+    while (survey.soundings.size() < count) {
+        const int x = coordinate(random), y = coordinate(random);
+        if (!used.insert({x, y}).second)
+            continue;
+        Sounding s;
+        s.position = TUVIKCompGeom::TUVIKVector3D(x, y, centimetres(random) * 0.01);
+        s.id = static_cast<std::int64_t>(random());
+        survey.soundings.push_back(s);
+        survey.groups.push_back(group(random));
+    }
+    return survey;
+}
+
+void fill(MemorySoundingSource &source, const Survey &survey)
+{
+    for (std::size_t i = 0; i < survey.soundings.size(); ++i) {
+        const Sounding &s = survey.soundings[i];
+        source.add(s.position.x, s.position.y, s.position.z, s.id, survey.groups[i]);
+    }
+}
+
+// The competition order of one group: by z, then y, then x, as the bias says.
+std::vector<Sounding> competitionOrder(std::vector<Sounding> soundings, Bias bias)
+{
+    std::sort(soundings.begin(), soundings.end(), [bias](const Sounding &a, const Sounding &b) {
+        const auto key = [](const Sounding &s) { return std::make_tuple(s.position.z, s.position.y, s.position.x); };
+        return bias == TUVIKSoundingSuppression::LOW_Z_BIAS ? key(a) < key(b) : key(b) < key(a);
+    });
+    return soundings;
+}
+
+std::vector<std::int64_t> sortedIds(const std::vector<Sounding> &soundings)
+{
+    std::vector<std::int64_t> ids;
+    for (const Sounding &s : soundings)
+        ids.push_back(s.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+double squaredDistance(const Sounding &a, const Sounding &b)
+{
+    const double dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+    return dx * dx + dy * dy;
+}
+
+// Labels at 1 : 1000 in a font 2.3 mm by 1.3 mm: edges fall on no whole metre.
+struct Labels {
+    TUVIKCoordSystem system = metresWithScaler();
+    TUVIKDefaultSymbolSet symbols;
+    TUVIKSoundingRounding rounding;
+    TUVIKSoundingAttributes attributes;
+    TUVIKFont2 font{2.3, 1.3};
+    double scale = 1000.0;
+
+    std::vector<Box> footprints(const Sounding &s) const
+    {
+        TUVIKArray<TUVIKArray<double>> first, second;
+        const long status = TUVIKSoundingSymbolizer::getCovers(
+            TUVIKArray<double>{s.position.x, s.position.y, std::fabs(s.position.z)}, true, scale, scale, system,
+            symbols, font, attributes, 0.0, 0, rounding, first, second);
+        EXPECT_EQ(status, 0);
+        std::vector<Box> boxes{Box(first[0][0], first[0][1], first[2][0], first[2][1])};
+        if (!second.empty())
+            boxes.emplace_back(second[0][0], second[0][1], second[2][0], second[2][1]);
+        return boxes;
+    }
+};
+
+bool overlap(const std::vector<Box> &a, const std::vector<Box> &b)
+{
+    for (const Box &boxA : a)
+        for (const Box &boxB : b)
+            if (boxA.intersects(boxB))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(TUVIKSoundingSuppressionOracle, RadiusModeMatchesBruteForceOnOnePartition)
+{
+    for (const std::uint64_t seed : SEEDS) {
+        for (const Bias bias : BIASES) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
+            const Survey survey = randomSurvey(seed, 3000, 400, 1);
+
+            // Brute force: every sounding against every one kept before it.
+            std::vector<Sounding> expected;
+            for (const Sounding &candidate : competitionOrder(survey.soundings, bias)) {
+                const bool suppressed = std::any_of(expected.begin(), expected.end(), [&](const Sounding &kept) {
+                    const double r = bandRadius(kept.position.z);
+                    return squaredDistance(candidate, kept) <= r * r;
+                });
+                if (!suppressed)
+                    expected.push_back(candidate);
+            }
+
+            MemorySoundingSource source(metresWithScaler());
+            fill(source, survey);
+            TUVIKSoundingSuppression suppression(source, bias, 100, nullptr);
+            ASSERT_EQ(suppression.setRadiusMode(bands(), 1.0, true), 0);
+            ASSERT_EQ(suppression.process(), 0);
+            ASSERT_EQ(suppression.getNumPartitions(), 1u);
+            std::vector<Sounding> kept;
+            suppression.getAllSoundings(kept);
+            ASSERT_EQ(sortedIds(kept), sortedIds(expected));
+            EXPECT_GT(kept.size(), 300u);
+            EXPECT_LT(kept.size(), 2700u);
+
+            // Every sounding left out lies within the radius of a reported one.
+            std::set<std::int64_t> reported;
+            for (const Sounding &s : kept)
+                reported.insert(s.id);
+            for (const Sounding &s : survey.soundings) {
+                if (reported.count(s.id) != 0)
+                    continue;
+                EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                                        [&](const Sounding &k) {
+                                            const double r = bandRadius(k.position.z);
+                                            return squaredDistance(s, k) <= r * r;
+                                        }))
+                    << "sounding " << s.id;
+            }
+        }
+    }
+}
+
+TEST(TUVIKSoundingSuppressionOracle, OverplotModeMatchesBruteForceOnOnePartition)
+{
+    const Labels labels;
+    for (const std::uint64_t seed : SEEDS) {
+        for (const Bias bias : BIASES) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
+            const Survey survey = randomSurvey(seed, 2000, 300, 1);
+
+            std::vector<Sounding> expected;
+            std::vector<std::vector<Box>> keptLabels;
+            for (const Sounding &candidate : competitionOrder(survey.soundings, bias)) {
+                const std::vector<Box> boxes = labels.footprints(candidate);
+                if (std::none_of(keptLabels.begin(), keptLabels.end(),
+                                 [&](const std::vector<Box> &kept) { return overlap(boxes, kept); })) {
+                    expected.push_back(candidate);
+                    keptLabels.push_back(boxes);
+                }
+            }
+
+            MemorySoundingSource source(metresWithScaler());
+            fill(source, survey);
+            TUVIKSoundingSuppression suppression(source, bias, 100, nullptr);
+            ASSERT_EQ(suppression.setOverplotMode(labels.scale, labels.symbols, labels.rounding, labels.attributes,
+                                                  labels.font),
+                      0);
+            ASSERT_EQ(suppression.process(), 0);
+            ASSERT_EQ(suppression.getNumPartitions(), 1u);
+            std::vector<Sounding> kept;
+            suppression.getAllSoundings(kept);
+            ASSERT_EQ(sortedIds(kept), sortedIds(expected));
+            EXPECT_GT(kept.size(), 100u);
+        }
+    }
+}
+
+namespace {
+
+// What holds whatever the order of decisions: each reported sounding is an
+// input sounding, reported once, at its position to the scaler's resolution.
+void expectReportedAreInputsOnce(const Survey &survey, const std::vector<Sounding> &kept)
+{
+    std::map<std::int64_t, Sounding> inputs;
+    for (const Sounding &s : survey.soundings)
+        inputs[s.id] = s;
+    std::set<std::int64_t> seen;
+    for (const Sounding &s : kept) {
+        EXPECT_TRUE(seen.insert(s.id).second) << "reported twice: " << s.id;
+        const auto input = inputs.find(s.id);
+        ASSERT_NE(input, inputs.end()) << "not an input: " << s.id;
+        EXPECT_NEAR(s.position.x, input->second.position.x, 1e-6);
+        EXPECT_NEAR(s.position.y, input->second.position.y, 1e-6);
+        EXPECT_NEAR(s.position.z, input->second.position.z, 1e-4);
+    }
+}
+
+} // namespace
+
+TEST(TUVIKSoundingSuppressionOracle, RadiusInvariantsOverManyPartitionsAndGroups)
+{
+    for (const std::uint64_t seed : SEEDS) {
+        for (const Bias bias : BIASES) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
+            const Survey survey = randomSurvey(seed, 3000, 400, 3);
+            MemorySoundingSource source(metresWithScaler());
+            source.numGroups = 3;
+            fill(source, survey);
+            // No room for a sounding: partitions are cut down below the buffer width.
+            TUVIKSoundingSuppression suppression(source, bias, 0, nullptr);
+            ASSERT_EQ(suppression.setRadiusMode(bands(), 1.0, true), 0);
+            ASSERT_EQ(suppression.process(), 0);
+            ASSERT_GT(suppression.getNumPartitions(), 100u);
+            std::vector<Sounding> kept;
+            suppression.getAllSoundings(kept);
+            expectReportedAreInputsOnce(survey, kept);
+            EXPECT_GT(kept.size(), 300u);
+            for (std::size_t a = 0; a < kept.size(); ++a)
+                for (std::size_t b = a + 1; b < kept.size(); ++b) {
+                    const double r = std::min(bandRadius(kept[a].position.z), bandRadius(kept[b].position.z));
+                    ASSERT_GT(squaredDistance(kept[a], kept[b]), r * r) << kept[a].id << " and " << kept[b].id;
+                }
+        }
+    }
+}
+
+TEST(TUVIKSoundingSuppressionOracle, OverplotInvariantsOverManyPartitionsAndGroups)
+{
+    const Labels labels;
+    for (const std::uint64_t seed : SEEDS) {
+        for (const Bias bias : BIASES) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
+            const Survey survey = randomSurvey(seed, 2000, 300, 3);
+            MemorySoundingSource source(metresWithScaler());
+            source.numGroups = 3;
+            fill(source, survey);
+            TUVIKSoundingSuppression suppression(source, bias, 0, nullptr);
+            ASSERT_EQ(suppression.setOverplotMode(labels.scale, labels.symbols, labels.rounding, labels.attributes,
+                                                  labels.font),
+                      0);
+            ASSERT_EQ(suppression.process(), 0);
+            ASSERT_GT(suppression.getNumPartitions(), 100u);
+            std::vector<Sounding> kept;
+            suppression.getAllSoundings(kept);
+            expectReportedAreInputsOnce(survey, kept);
+            EXPECT_GT(kept.size(), 100u);
+            std::vector<std::vector<Box>> boxes;
+            for (const Sounding &s : kept)
+                boxes.push_back(labels.footprints(s));
+            for (std::size_t a = 0; a < kept.size(); ++a)
+                for (std::size_t b = a + 1; b < kept.size(); ++b)
+                    ASSERT_FALSE(overlap(boxes[a], boxes[b])) << kept[a].id << " and " << kept[b].id;
+        }
+    }
+}

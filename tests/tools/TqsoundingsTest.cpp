@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string output;
+    std::string errors;
+};
+
+// Writes `input` to a file, runs the tool on it with `arguments`, and reads what it wrote.
+ToolRun runTool(const std::string &name, const std::string &input, const std::string &arguments)
+{
+    const std::string base = testing::TempDir() + "tqsoundings_" + name;
+    std::ofstream(base + ".xyz") << input;
+    const std::string command =
+        std::string(TQSOUNDINGS_PATH) + " " + arguments + " " + base + ".xyz -o " + base + ".out 2> " + base + ".err";
+    const int status = std::system(command.c_str());
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
+    std::stringstream output, errors;
+    output << std::ifstream(base + ".out").rdbuf();
+    errors << std::ifstream(base + ".err").rdbuf();
+    run.output = output.str();
+    run.errors = errors.str();
+    return run;
+}
+
+// The identifiers of "x y z id" lines, sorted.
+std::vector<long long> idsOf(const std::string &output, char separator = ' ')
+{
+    std::vector<long long> ids;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t last = line.rfind(separator);
+        if (last != std::string::npos && line.find_first_not_of("-0123456789", last + 1) == std::string::npos)
+            ids.push_back(std::stoll(line.substr(last + 1)));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+TEST(tqsoundings, KeepsTheSoundingsOfTheChosenMode)
+{
+    // Ground radius 5 m: sounding 2 lies within the radius of the shallower sounding 1.
+    const std::string survey = "0 0 5 1\n3 0 6 2\n20 0 7 3\n";
+    const struct {
+        const char *name;
+        std::string input;
+        std::string arguments;
+        std::vector<long long> kept;
+    } cases[] = {
+        {"radius", survey, "--ground --radius=-100:100:5", {1, 3}},
+        {"high_bias", survey, "--ground --radius=-100:100:5 --bias high", {2, 3}},
+        // 1 : 1000, characters 1.4 mm wide: one-digit labels 1.4 m wide; 2 and 1 overlap.
+        {"overplot", "0 0 5 1\n1 0 6 2\n20 0 7 3\n", "--mode overplot --scale 1000", {1, 3}},
+        {"none", survey, "--mode none", {}},
+        {"full_identifiers",
+         "0 0 5 -9223372036854775808\n50 0 5 9223372036854775807\n",
+         "--ground --radius=-100:100:5",
+         {INT64_MIN, INT64_MAX}},
+        {"empty", "", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.name, c.input, c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(idsOf(run.output), c.kept);
+    }
+}
+
+TEST(tqsoundings, ReadsSeparatedTextWithAHeaderAndWritesCsv)
+{
+    const ToolRun run = runTool("csv", "x;y;depth\n0;0;5\n3;0;6\n20;0;7\n", "--ground --radius=-100:100:5 --csv");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.substr(0, 9), "x,y,z,id\n");
+    EXPECT_EQ(idsOf(run.output, ','), (std::vector<long long>{0, 2}));    // numbered from 0 in file order
+    EXPECT_NE(run.output.find("20.00,0.00,7.00,2\n"), std::string::npos); // to the 1 cm resolution
+}
+
+TEST(tqsoundings, ReportsBadInput)
+{
+    const struct {
+        const char *name;
+        std::string input;
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"short_line", "0 0 5\n1 2\n", "", 2, "line 2"},
+        {"not_finite", "0 0 5\n1 2 nan\n", "", 2, "line 2"},
+        {"bad_identifier", "0 0 5 12x\n", "", 2, "line 1"},
+        {"bad_radius", "0 0 5\n", "--radius 1:2", 2, "FROM:TO:RADIUS"},
+        {"negative_radius", "0 0 5\n", "--radius 0:10:-1", 3, "status 122602"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.name, c.input, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}

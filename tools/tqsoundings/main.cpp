@@ -1,0 +1,192 @@
+// tqsoundings: selects the soundings to show on a chart from "x y z [id]"
+// text and writes the kept ones.
+#include "SortedSoundingSource.h"
+#include "SoundingText.h"
+
+#include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/platform/display/TUVIKFont2.h>
+#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
+#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
+#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
+#include <tqtools3d/platform/foundation/TUVIKTerminalProgress.h>
+#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TQTIN_3_12_0::TUVIKSoundingSuppression;
+using TUVIKPP_3_12_0::TUVIKArray;
+
+constexpr int EXIT_INPUT = 2;
+constexpr int EXIT_SUPPRESSION = 3;
+
+struct Options {
+    std::string input;
+    std::string output = "-";
+    std::string mode = "radius";
+    std::string bias = "low";
+    std::vector<std::string> radii{"-1e9:1e9:6"};
+    bool groundRadii = false;
+    double scale = 50000.0;
+    unsigned int budget = 100;
+    std::string crs;
+    double metresPerUnit = 1.0;
+    double resolution = 0.01;
+    double fontHeight = 2.0;
+    double fontWidth = 1.4;
+    double decimalsBelow = 31.0;
+    bool csv = false;
+    bool progress = false;
+};
+
+// "from:to:radius" rows into a radius table.
+bool parseRadii(const std::vector<std::string> &rows, TUVIKArray<TUVIKArray<double>> &table, std::string &error)
+{
+    for (const std::string &row : rows) {
+        std::istringstream fields(row);
+        double values[3];
+        char colon1 = 0, colon2 = 0;
+        if (!(fields >> values[0] >> colon1 >> values[1] >> colon2 >> values[2]) || colon1 != ':' || colon2 != ':' ||
+            !fields.eof()) {
+            error = "--radius " + row + ": expected FROM:TO:RADIUS";
+            return false;
+        }
+        table.append(TUVIKArray<double>{values[0], values[1], values[2]});
+    }
+    return true;
+}
+
+TUVIKPP_3_12_0::TUVIKCoordSystem coordSystem(const Options &options)
+{
+    TUVIKPP_3_12_0::TUVIKCoordSystem system = options.crs.empty()
+                                                  ? TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(options.metresPerUnit)
+                                                  : TUVIKPP_3_12_0::TUVIKCoordSystem(options.crs.c_str());
+    const double r = options.resolution;
+    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, r, r, r));
+    return system;
+}
+
+bool readInput(const std::string &path, std::vector<tqsoundings::Sounding> &soundings, std::string &error)
+{
+    if (path == "-")
+        return tqsoundings::readSoundingText(std::cin, soundings, error);
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return tqsoundings::readSoundingText(in, soundings, error);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    CLI::App app{"Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
+                 "semicolons; a header line is skipped) and writes the kept soundings as \"x y z id\" lines."};
+    app.add_option("input", options.input, "sounding file, or - for standard input")->required();
+    app.add_option("-o,--output", options.output, "output file, or - for standard output")->capture_default_str();
+    app.add_option("--mode", options.mode, "radius, overplot or none")
+        ->check(CLI::IsMember({"radius", "overplot", "none"}))
+        ->capture_default_str();
+    app.add_option("--bias", options.bias, "low: the smaller z wins; high: the larger z wins")
+        ->check(CLI::IsMember({"low", "high"}))
+        ->capture_default_str();
+    app.add_option("--radius", options.radii,
+                   "FROM:TO:RADIUS, a radius for z from FROM (inclusive) to TO (exclusive), in chart millimetres "
+                   "(metres on the ground with --ground); repeat for more bands")
+        ->allow_extra_args(false)
+        ->capture_default_str();
+    app.add_flag("--ground", options.groundRadii, "radii are metres on the ground");
+    app.add_option("--scale", options.scale, "chart scale denominator")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--budget", options.budget, "memory budget in MiB")->capture_default_str();
+    app.add_option("--crs", options.crs,
+                   "coordinate system of the input (EPSG:<code>, PROJ string or WKT); "
+                   "a local system of metres when absent");
+    app.add_option("--unit", options.metresPerUnit, "metres per coordinate unit of the local system")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--resolution", options.resolution,
+                   "resolution of the input coordinates and depths; the output is written to it")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--font-height", options.fontHeight, "label character height, chart millimetres")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--font-width", options.fontWidth, "label character width, chart millimetres")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--decimals-below", options.decimalsBelow, "labels show one decimal below this depth")
+        ->capture_default_str();
+    app.add_flag("--csv", options.csv, "write comma-separated lines after an x,y,z,id header");
+    app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
+    CLI11_PARSE(app, argc, argv);
+
+    std::string error;
+    std::vector<tqsoundings::Sounding> soundings;
+    TUVIKArray<TUVIKArray<double>> table;
+    if (!readInput(options.input, soundings, error) || !parseRadii(options.radii, table, error)) {
+        std::cerr << "tqsoundings: " << error << '\n';
+        return EXIT_INPUT;
+    }
+    const TUVIKPP_3_12_0::TUVIKCoordSystem system = coordSystem(options);
+    if (system.getStatus() != 0) {
+        std::cerr << "tqsoundings: --crs " << options.crs << ": not a coordinate system (status " << system.getStatus()
+                  << ")\n";
+        return EXIT_INPUT;
+    }
+
+    std::vector<tqsoundings::Sounding> kept;
+    if (!soundings.empty()) {
+        const tqsoundings::SortedSoundingSource source(system, std::move(soundings));
+        TUVIKPP_3_12_0::TUVIKTerminalProgress bar;
+        bar.setTitle("suppression");
+        const TUVIKSoundingSuppression::Bias_Type bias =
+            options.bias == "low" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
+        TUVIKSoundingSuppression suppression(source, bias, options.budget, options.progress ? &bar : nullptr);
+
+        const TUVIKPP_3_12_0::TUVIKDefaultSymbolSet symbols;
+        const TUVIKPP_3_12_0::TUVIKSoundingRounding rounding({{options.decimalsBelow, 1}});
+        const TUVIKPP_3_12_0::TUVIKSoundingAttributes attributes;
+        const TUVIKPP_3_12_0::TUVIKFont2 font(options.fontHeight, options.fontWidth);
+        long status = 0;
+        if (options.mode == "radius")
+            status = suppression.setRadiusMode(table, options.scale, options.groundRadii);
+        else if (options.mode == "overplot")
+            status = suppression.setOverplotMode(options.scale, symbols, rounding, attributes, font);
+        if (status == 0)
+            status = suppression.process();
+        if (options.progress)
+            bar.finish();
+        if (status != 0) {
+            std::cerr << "tqsoundings: the suppression failed with status " << status << '\n';
+            return EXIT_SUPPRESSION;
+        }
+        suppression.getAllSoundings(kept);
+    }
+
+    const int decimals = tqsoundings::decimalsFor(options.resolution);
+    if (options.output == "-") {
+        tqsoundings::writeSoundingText(std::cout, kept, options.csv, decimals);
+        return std::cout ? 0 : EXIT_INPUT;
+    }
+    std::ofstream out(options.output);
+    tqsoundings::writeSoundingText(out, kept, options.csv, decimals);
+    out.close();
+    if (!out) {
+        std::cerr << "tqsoundings: " << options.output << ": cannot be written\n";
+        return EXIT_INPUT;
+    }
+    return 0;
+}
