@@ -54,7 +54,8 @@ public:
         TUVIKArray<double> projected;
         if (const long status = transformPoint(m_From, m_To, lonLat, projected))
             return status; // ends the export with the transform's status
-        std::cout << "  lon " << lonLat[0] << " lat " << lonLat[1] << " -> E " << projected[0] << " N " << projected[1];
+        std::cout << std::setprecision(4) << "  lon " << lonLat[0] << " lat " << lonLat[1] << std::setprecision(2)
+                  << " -> E " << projected[0] << " N " << projected[1];
         if (projected.size() == 3)
             std::cout << " depth " << projected[2];
         std::cout << '\n';
