@@ -59,7 +59,7 @@ struct SyntheticSurveySource::CellRange {
     bool fullRow(std::uint32_t cy) const { return cy > fy0 && cy + 1.0 <= fy1; }
 };
 
-SyntheticSurveySource::SyntheticSurveySource(std::size_t count, std::uint64_t seed)
+SyntheticSurveySource::SyntheticSurveySource(std::size_t count, double side, std::uint64_t seed)
     : TUVIKSoundingSource(makeSurveySystem()), m_OriginX(ORIGIN_X), m_OriginY(ORIGIN_Y), m_Seed(seed), m_GridX(0.0),
       m_GridY(0.0), m_InvCellSize(1.0), m_CellsX(1), m_CellsY(1), m_CountCalls(0)
 {
@@ -70,6 +70,8 @@ SyntheticSurveySource::SyntheticSurveySource(std::size_t count, std::uint64_t se
     const std::size_t perLine = (count + lines - 1) / lines;
     const double width = static_cast<double>(lines) * LINE_SPACING;
     const double length = static_cast<double>(perLine) * ALONG_SPACING;
+    // The dense layout is generated, then every position is scaled by the stretch.
+    const double stretch = side > 0.0 ? side / std::max(width, length) : 1.0;
 
     Shoal shoals[SHOAL_COUNT];
     for (Shoal &shoal : shoals) {
@@ -91,8 +93,8 @@ SyntheticSurveySource::SyntheticSurveySource(std::size_t count, std::uint64_t se
                 depth -= shoal.height * std::exp(-(ddx * ddx + ddy * ddy) * shoal.inverseTwoSigmaSquared);
             }
             depth = std::max(0.3, depth + 0.05 * noise(rng));
-            generated.push_back({static_cast<float>(across), static_cast<float>(along), static_cast<float>(depth),
-                                 static_cast<std::uint32_t>(generated.size())});
+            generated.push_back({static_cast<float>(stretch * across), static_cast<float>(stretch * along),
+                                 static_cast<float>(depth), static_cast<std::uint32_t>(generated.size())});
         }
     }
     buildIndex(generated);

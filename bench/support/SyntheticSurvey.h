@@ -12,7 +12,10 @@ namespace tqbench {
 ///
 /// Parallel survey lines, 8 m apart with soundings every metre along them,
 /// wander slightly over a smooth seabed (a gentle slope, broad undulation and
-/// a dozen shoals) with measurement noise. Coordinates are metres in a local
+/// a dozen shoals) with measurement noise. A survey given a side stretches
+/// that layout, seabed and all, over a square of that side: fewer soundings
+/// a square kilometre, as a survey compiled for a smaller scale of chart
+/// holds over the tens of kilometres of its sheet. Coordinates are metres in a local
 /// projected system whose origin lies at (400 000, 6 000 000); depths are
 /// positive down. Identifiers spread over all 64 bits. The same count and seed
 /// always give the same survey.
@@ -23,7 +26,9 @@ namespace tqbench {
 /// sounding on a box edge counts as inside.
 class SyntheticSurveySource : public TQTIN_3_12_0::TUVIKSoundingSource {
 public:
-    explicit SyntheticSurveySource(std::size_t count, std::uint64_t seed = 0x5eab3d5u);
+    /// `count` soundings in the dense layout, or stretched over a square of
+    /// `side` metres when `side` is positive.
+    explicit SyntheticSurveySource(std::size_t count, double side = 0.0, std::uint64_t seed = 0x5eab3d5u);
 
     unsigned long getNumSoundings(const TUVIKPP_3_12_0::TUVIKnBox<double, 2> &box, long &status) const override;
     long getSoundings(unsigned long &group, const TUVIKPP_3_12_0::TUVIKnBox<double, 2> &box,

@@ -1,5 +1,6 @@
 // The R-tree of kept soundings beside Boost.Geometry's R-tree with the same
-// kind of linear split: inserts, window queries and the selection loop.
+// kind of linear split: inserts, window queries and the selection loop, listing
+// every hit and stopping at the first.
 #include "RTreeBenchData.h"
 #include "support/BenchSupport.h"
 
@@ -315,6 +316,44 @@ void selectBoostInline(benchmark::State &state)
     checkHits(state, "selection", kept);
 }
 
+// The same loop asking only whether anything overlaps: the search stops at the first hit.
+void selectAnyOurs(benchmark::State &state)
+{
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<Tree>(capacity);
+        std::int64_t id = 0;
+        for (const Point &point : candidates()) {
+            if (tree->searchAny(squareAround(point, selectionHalfSide), [](const Leaf &) { return true; }) == nullptr)
+                tree->insert(radiusLeaf(point, id, selectionHalfSide));
+            ++id;
+        }
+        kept = tree->getCount();
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    checkHits(state, "selection", kept);
+}
+
+void selectAnyBoostInline(benchmark::State &state)
+{
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<BoostInline>();
+        for (const Point &point : candidates()) {
+            const BoostBox box = boostBox(squareAround(point, selectionHalfSide));
+            if (tree->qbegin(bgi::intersects(box)) == tree->qend())
+                tree->insert(box);
+        }
+        kept = tree->size();
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    checkHits(state, "selection", kept);
+}
+
 void registerAll()
 {
     const auto ms = benchmark::kMillisecond;
@@ -333,6 +372,8 @@ void registerAll()
     }
     benchmark::RegisterBenchmark("select/tq", selectOurs)->Unit(ms);
     benchmark::RegisterBenchmark("select/boost_inline", selectBoostInline)->Unit(ms);
+    benchmark::RegisterBenchmark("select_any/tq", selectAnyOurs)->Unit(ms);
+    benchmark::RegisterBenchmark("select_any/boost_inline", selectAnyBoostInline)->Unit(ms);
     if (!tqbench::smokeRun()) {
         benchmark::RegisterBenchmark("insert10M/random/tq", insertOurs, true, RANDOM)->Unit(ms);
         benchmark::RegisterBenchmark("insert10M/random/boost_inline", insertBoostInline, true, RANDOM)->Unit(ms);
@@ -358,6 +399,7 @@ int main(int argc, char **argv)
             {"query/" + order + "/tq", "query/" + order + "/boost_pointer", 0.5, "query, pointers to virtual leaves"});
     }
     ratios.push_back({"select/tq", "select/boost_inline", 1.5, "selection loop"});
+    ratios.push_back({"select_any/tq", "select_any/boost_inline", 1.5, "selection loop, stopping at the first hit"});
     ratios.push_back({"insert10M/random/tq", "insert10M/random/boost_inline", 1.25, "insert, 10 million"});
     ratios.push_back({"query10M/random/tq", "query10M/random/boost_inline", 1.5, "query, 10 million"});
     return tqbench::runAndReportRatios(argc, argv, ratios);

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +37,11 @@ constexpr double CHART_SCALE = 50000.0;
 constexpr double HARBOUR_SCALE = 10000.0;           // the real sets are harbour-sized
 constexpr unsigned int ONE_PARTITION_BUDGET = 4096; // MiB: every source here fits one partition
 constexpr unsigned int BUDGET = 100;                // MiB
+// A chart sheet of 80 cm at 1 : 50 000 spans 40 km: the survey that the budget
+// cases spread their soundings over, beside the dense survey of about 9 km
+// that 10 million soundings 8 m by 1 m apart cover.
+constexpr double CHART_SHEET_SIDE = 40000.0; // metres
+constexpr double DENSE = 0.0;                // the survey's own dense layout
 
 // Chart millimetres by depth band: 6 mm to 10 m, 10 mm to 20 m, 15 mm beyond.
 const double BANDS[3][3] = {{-1000.0, 10.0, 6.0}, {10.0, 20.0, 10.0}, {20.0, 100000.0, 15.0}};
@@ -76,12 +82,12 @@ const Labels &labels()
     return instance;
 }
 
-const tqbench::SyntheticSurveySource &survey(std::size_t count)
+const tqbench::SyntheticSurveySource &survey(std::size_t count, double side)
 {
-    static std::map<std::size_t, std::unique_ptr<tqbench::SyntheticSurveySource>> cache;
-    std::unique_ptr<tqbench::SyntheticSurveySource> &entry = cache[count];
+    static std::map<std::pair<std::size_t, double>, std::unique_ptr<tqbench::SyntheticSurveySource>> cache;
+    std::unique_ptr<tqbench::SyntheticSurveySource> &entry = cache[{count, side}];
     if (!entry)
-        entry = std::make_unique<tqbench::SyntheticSurveySource>(count);
+        entry = std::make_unique<tqbench::SyntheticSurveySource>(count, side);
     return *entry;
 }
 
@@ -96,12 +102,17 @@ std::vector<Sounding> copySoundings(const tqbench::SyntheticSurveySource &source
 
 enum Mode { RADIUS, OVERPLOT };
 
-// One suppression run: process and the kept soundings, with its figures as counters.
+// One suppression run: process and the kept soundings, with its figures as
+// counters. What process still holds when it returns is the main tree of kept
+// soundings (and the few bytes of the partition list); beyond it, the peak of
+// the library's own allocations stays within the budget, which
+// over_budget_MB shows (0 when it does).
 void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, std::size_t count, Mode mode,
                     unsigned int budget, double scale)
 {
     std::vector<TUVIKSoundingSource::SoundingStruct> kept;
     std::size_t ownBytes = 0;
+    std::size_t retainedBytes = 0;
     unsigned long partitions = 0;
     double searches = 0.0;
     for (auto _ : state) {
@@ -115,6 +126,7 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
         const std::size_t before = tqbench::allocatedBytes();
         const long status = setStatus != 0 ? setStatus : suppression.process();
         ownBytes = std::max(ownBytes, tqbench::allocationPeak() - before);
+        retainedBytes = std::max(retainedBytes, tqbench::allocatedBytes() - before);
         suppression.getAllSoundings(kept);
         if (status != 0) {
             state.SkipWithError("the suppression failed");
@@ -126,7 +138,11 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
     state.counters["partitions"] = static_cast<double>(partitions);
     state.counters["kept"] = static_cast<double>(kept.size());
     state.counters["searches_per_sounding"] = searches;
-    state.counters["peak_own_MB"] = static_cast<double>(ownBytes) / 1048576.0;
+    const double peakMB = static_cast<double>(ownBytes) / 1048576.0;
+    const double keptTreeMB = static_cast<double>(retainedBytes) / 1048576.0;
+    state.counters["peak_own_MB"] = peakMB;
+    state.counters["kept_tree_MB"] = keptTreeMB;
+    state.counters["over_budget_MB"] = std::max(0.0, peakMB - keptTreeMB - budget);
     state.counters["peak_resident_MB"] = static_cast<double>(tqbench::peakResidentBytes()) / 1048576.0;
     state.counters["budget_MB"] = budget;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
@@ -180,42 +196,55 @@ void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &sour
 
 std::string named(const char *what, std::size_t count) { return std::string(what) + "/" + std::to_string(count); }
 
-void registerSurvey(std::size_t count, std::vector<tqbench::Ratio> &ratios)
+// The suppression in one partition, and under the budget when `withBudget`,
+// beside the peer, in both modes, on the survey of `count` soundings over a
+// square of `side`.
+void registerModes(std::size_t count, double side, const std::string &surveyName, bool withBudget,
+                   std::vector<tqbench::Ratio> &ratios)
 {
-    const auto source = [count]() -> const tqbench::SyntheticSurveySource & { return survey(count); };
-    const auto input = [count]() -> const std::vector<Sounding> & {
-        static std::map<std::size_t, std::vector<Sounding>> cache;
-        std::vector<Sounding> &entry = cache[count];
+    const auto source = [count, side]() -> const tqbench::SyntheticSurveySource & { return survey(count, side); };
+    const auto input = [count, side]() -> const std::vector<Sounding> & {
+        static std::map<std::pair<std::size_t, double>, std::vector<Sounding>> cache;
+        std::vector<Sounding> &entry = cache[{count, side}];
         if (entry.empty())
-            entry = copySoundings(survey(count));
+            entry = copySoundings(survey(count, side));
         return entry;
     };
     const double resolution = 0.001; // the survey's scaler
     for (Mode mode : {RADIUS, OVERPLOT}) {
-        const std::string prefix = mode == RADIUS ? "radius" : "overplot";
-        benchmark::RegisterBenchmark(named((prefix + "/suppression").c_str(), count).c_str(), [=](benchmark::State
-                                                                                                      &state) {
+        const std::string prefix = surveyName + (mode == RADIUS ? "radius" : "overplot");
+        const std::string suppression = named((prefix + "/suppression").c_str(), count);
+        const std::string peer = named((prefix + "/boost_rtree").c_str(), count);
+        benchmark::RegisterBenchmark(suppression.c_str(), [=](benchmark::State &state) {
             runSuppression(state, source(), count, mode, ONE_PARTITION_BUDGET, CHART_SCALE);
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            named((prefix + "/boost_rtree").c_str(), count).c_str(),
-            [=](benchmark::State &state) { runPeer(state, input(), source(), mode, CHART_SCALE, resolution); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            named((prefix + "_100MB/suppression").c_str(), count).c_str(),
-            [=](benchmark::State &state) { runSuppression(state, source(), count, mode, BUDGET, CHART_SCALE); })
-            ->Unit(benchmark::kMillisecond);
-        ratios.push_back({named((prefix + "/suppression").c_str(), count),
-                          named((prefix + "/boost_rtree").c_str(), count), 1.5, "one partition"});
-        ratios.push_back({named((prefix + "_100MB/suppression").c_str(), count),
-                          named((prefix + "/boost_rtree").c_str(), count), 0.0,
-                          "budget 100 MB: partitions with buffer bands"});
+        benchmark::RegisterBenchmark(peer.c_str(), [=](benchmark::State &state) {
+            runPeer(state, input(), source(), mode, CHART_SCALE, resolution);
+        })->Unit(benchmark::kMillisecond);
+        ratios.push_back({suppression, peer, 1.5, "one partition"});
+        if (!withBudget)
+            continue;
+        const std::string budgeted = named((prefix + "_100MB/suppression").c_str(), count);
+        benchmark::RegisterBenchmark(budgeted.c_str(), [=](benchmark::State &state) {
+            runSuppression(state, source(), count, mode, BUDGET, CHART_SCALE);
+        })->Unit(benchmark::kMillisecond);
+        ratios.push_back({budgeted, peer, 0.0, "budget 100 MB: partitions with buffer bands"});
     }
+}
+
+// The dense survey in one partition, with the floor of sorting its records,
+// and the survey of a chart sheet, in one partition and under the budget: the
+// buffer bands of 3 km that 15 mm radii need at 1 : 50 000 leave no partition
+// of the dense survey's 9 km that fits them.
+void registerSurvey(std::size_t count, std::vector<tqbench::Ratio> &ratios)
+{
+    registerModes(count, DENSE, "", false, ratios);
     benchmark::RegisterBenchmark(named("radius/std_sort", count).c_str(), [=](benchmark::State &state) {
-        runSort(state, source());
+        runSort(state, survey(count, DENSE));
     })->Unit(benchmark::kMillisecond);
     ratios.push_back(
         {named("radius/suppression", count), named("radius/std_sort", count), 0.0, "floor: sorting the records"});
+    registerModes(count, CHART_SHEET_SIDE, "sheet40km/", true, ratios);
 }
 
 void registerRealSet(const char *name, const std::string &file, bool semicolons, bool elevation,

@@ -1,6 +1,6 @@
 // Operation sequences on an R-tree, checked against a linear scan: inserts of
 // small-grid boxes (so that duplicates, points and touching edges are common),
-// window searches and clones of the root.
+// window searches, early-exit searches and clones of the root.
 #include <tqtools3d/suppression/TUVIKRTree.h>
 #include <tqtools3d/suppression/TUVIKSoundingRTreeCoverLeaf.h>
 #include <tqtools3d/suppression/TUVIKSoundingRTreeRadLeaf.h>
@@ -85,6 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 if (boxes[id].intersects(query))
                     expected.push_back(static_cast<std::int64_t>(id));
             check(ids(found) == expected);
+
+            // searchAny asks about the same leaves in the same order and
+            // stops at the first whose id is a multiple of the divisor.
+            const std::int64_t divisor = in.next() % 8 + 1;
+            std::size_t asked = 0;
+            const Leaf *first = tree.searchAny(query, [&](const Leaf &leaf) {
+                check(asked < found.size() && &leaf == found[asked]);
+                ++asked;
+                return static_cast<const TUVIKSoundingRTreeLeaf &>(leaf).m_Sounding.id % divisor == 0;
+            });
+            const auto accepted = std::find_if(found.begin(), found.end(), [divisor](const Leaf *leaf) {
+                return static_cast<const TUVIKSoundingRTreeLeaf *>(leaf)->m_Sounding.id % divisor == 0;
+            });
+            check(accepted == found.end()
+                      ? first == nullptr && asked == found.size()
+                      : first == *accepted && asked == static_cast<std::size_t>(accepted - found.begin()) + 1);
         } else {
             const auto copy = tree.getRoot().clone();
             check(static_cast<bool>(copy));

@@ -43,6 +43,14 @@ void TUVIKRTree<double, 2>::search(const Box &query, LeafList &list) const
     m_Root->search(query, list);
 }
 
+const TUVIKRTree<double, 2>::Leaf *TUVIKRTree<double, 2>::searchAny(const Box &query, LeafTest test,
+                                                                    void *context) const
+{
+    if (m_Count == 0)
+        return nullptr;
+    return m_Root->searchAny(query, test, context);
+}
+
 unsigned int TUVIKRTree<double, 2>::getDepth() const
 {
     unsigned int depth = 1;

@@ -341,4 +341,45 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
     }
 }
 
+const TUVIKRTreeInternal<double, 2>::Leaf *TUVIKRTreeInternal<double, 2>::searchAny(const Box &query, LeafTest test,
+                                                                                    void *context) const
+{
+    const std::size_t count = m_Count;
+    const Slot *slots = m_Slots;
+    if (m_InternalCount == count) {
+        // Each overlapping child is descended at once: the search usually
+        // ends in the first, so asking ahead for the others would be wasted.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (overlaps(slots[i].box, query)) {
+                const auto *child = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
+                if (const Leaf *leaf = child->searchAny(query, test, context))
+                    return leaf;
+            }
+        }
+    } else if (m_BoxOverlapCount == count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (overlaps(slots[i].box, query)) {
+                const auto *leaf = static_cast<const Leaf *>(slots[i].node);
+                if (test(*leaf, context))
+                    return leaf;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (childIsInternal(i)) {
+                if (overlaps(slots[i].box, query)) {
+                    if (const Leaf *leaf =
+                            static_cast<const TUVIKRTreeInternal *>(slots[i].node)->searchAny(query, test, context))
+                        return leaf;
+                }
+            } else if (slots[i].node->intersects(query)) {
+                const auto *leaf = static_cast<const Leaf *>(slots[i].node);
+                if (test(*leaf, context))
+                    return leaf;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace TUVIKPP_3_12_0

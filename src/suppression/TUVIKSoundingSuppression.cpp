@@ -297,23 +297,23 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
                 return true;
     }
 
+    // The first kept sounding found that suppresses decides: the searches
+    // stop there instead of listing every overlapping leaf.
+    const auto suppresses = [this, x, y](const Leaf &leaf) { return yieldsTo(leaf, x, y); };
     for (const Box &footprint : footprints) {
-        m_Found.clear();
+        const Leaf *suppressor = nullptr;
         if (m_Tree->getCount() != 0) {
-            m_Tree->search(footprint, m_Found);
+            suppressor = m_Tree->searchAny(footprint, suppresses);
             ++m_NumSearches;
         }
-        if (buffer.getCount() != 0) {
-            buffer.search(footprint, m_Found);
+        if (suppressor == nullptr && buffer.getCount() != 0) {
+            suppressor = buffer.searchAny(footprint, suppresses);
             ++m_NumSearches;
         }
-        for (const Leaf *leaf : m_Found) {
-            if (yieldsTo(*leaf, x, y)) {
-                std::copy_backward(m_RecentSuppressors.begin(), m_RecentSuppressors.end() - 1,
-                                   m_RecentSuppressors.end());
-                m_RecentSuppressors[0] = leaf;
-                return true;
-            }
+        if (suppressor != nullptr) {
+            std::copy_backward(m_RecentSuppressors.begin(), m_RecentSuppressors.end() - 1, m_RecentSuppressors.end());
+            m_RecentSuppressors[0] = suppressor;
+            return true;
         }
     }
     return false;

@@ -1,4 +1,5 @@
-// Random trees against a linear scan over every inserted box.
+// Random trees against a linear scan over every inserted box: search lists
+// every overlapping leaf, searchAny stops at the first one its test accepts.
 #include "RTreeInvariants.h"
 #include "TestLeaves.h"
 
@@ -79,6 +80,44 @@ void depthFirst(const Internal &node, const Box &query, std::vector<std::int64_t
     }
 }
 
+// Which leaves a searchAny test accepts, by identifier.
+struct Acceptance {
+    const char *name;
+    bool (*accepts)(std::int64_t id, const std::vector<std::int64_t> &order);
+};
+
+const Acceptance ACCEPTANCES[] = {
+    {"none", [](std::int64_t, const std::vector<std::int64_t> &) { return false; }},
+    {"every leaf", [](std::int64_t, const std::vector<std::int64_t> &) { return true; }},
+    {"one id in seven", [](std::int64_t id, const std::vector<std::int64_t> &) { return id % 7 == 3; }},
+    {"the last in order",
+     [](std::int64_t id, const std::vector<std::int64_t> &order) { return !order.empty() && id == order.back(); }},
+};
+
+// searchAny asks about the leaves of `order` one by one and stops at the first accepted.
+void checkSearchAny(const Tree &tree, const Box &query, const std::vector<std::int64_t> &order)
+{
+    for (const Acceptance &acceptance : ACCEPTANCES) {
+        SCOPED_TRACE(acceptance.name);
+        std::vector<std::int64_t> expectedAsked;
+        std::int64_t expectedFound = -1;
+        for (const std::int64_t id : order) {
+            expectedAsked.push_back(id);
+            if (acceptance.accepts(id, order)) {
+                expectedFound = id;
+                break;
+            }
+        }
+        std::vector<std::int64_t> asked;
+        const Leaf *found = tree.searchAny(query, [&](const Leaf &leaf) {
+            asked.push_back(leafId(&leaf));
+            return acceptance.accepts(asked.back(), order);
+        });
+        ASSERT_EQ(asked, expectedAsked);
+        ASSERT_EQ(found == nullptr ? -1 : leafId(found), expectedFound);
+    }
+}
+
 void runOracle(const Config &config, std::uint64_t seed)
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", capacity " << config.capacity << ", " << config.count
@@ -122,12 +161,13 @@ void runOracle(const Config &config, std::uint64_t seed)
         ASSERT_EQ(ids, order) << "not in depth-first order";
         std::sort(ids.begin(), ids.end());
         ASSERT_EQ(ids, expected);
+        checkSearchAny(tree, query, order);
     }
 }
 
 class TUVIKRTreeOracle : public testing::TestWithParam<Config> {};
 
-TEST_P(TUVIKRTreeOracle, SearchMatchesALinearScan)
+TEST_P(TUVIKRTreeOracle, SearchAndSearchAnyMatchALinearScan)
 {
     for (const std::uint64_t seed : {1u, 7u, 42u, 2026u})
         runOracle(GetParam(), seed);

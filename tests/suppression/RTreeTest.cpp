@@ -49,6 +49,7 @@ TEST(TUVIKRTree, NewTreeFindsNothingAndItsRootHasTheEmptyBox)
     EXPECT_EQ(tree.getCount(), 0u);
     EXPECT_EQ(tree.getRoot().getBox(), Box(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX));
     EXPECT_TRUE(searchIds(tree, Box(-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX)).empty());
+    EXPECT_EQ(tree.searchAny(Box(-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX), [](const Leaf &) { return true; }), nullptr);
     EXPECT_EQ(tree.getRoot().getReservedCapacity(), 50u);
 }
 

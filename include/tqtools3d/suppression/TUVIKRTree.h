@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 namespace TUVIKPP_3_12_0 {
 
@@ -20,6 +22,7 @@ public:
     using Leaf = TUVIKRTreeLeaf<double, 2>;
     using Box = TUVIKnBox<double, 2>;
     using LeafList = TUVIKRTreeInternal<double, 2>::LeafList;
+    using LeafTest = TUVIKRTreeInternal<double, 2>::LeafTest;
 
     /// An empty tree whose nodes hold at most `capacity` entries (at least 2:
     /// a smaller capacity is raised to 2, below which splits cannot shrink a node).
@@ -34,6 +37,19 @@ public:
     /// Appends every leaf whose box overlaps `query` to `list`, which is not
     /// cleared; the pointers stay owned by the tree.
     void search(const Box &query, LeafList &list) const;
+    /// Asks `test` with `context` about every leaf whose box overlaps `query`,
+    /// in the order search lists them, and stops at the first it accepts:
+    /// returns that leaf, or null when it accepts none.
+    const Leaf *searchAny(const Box &query, LeafTest test, void *context) const;
+    /// The same with a callable taking a `const Leaf &` and returning bool.
+    template <typename Test> const Leaf *searchAny(const Box &query, Test &&test) const
+    {
+        using Callable = std::remove_reference_t<Test>;
+        void *context = const_cast<void *>(static_cast<const void *>(std::addressof(test)));
+        return searchAny(
+            query, [](const Leaf &leaf, void *callable) -> bool { return (*static_cast<Callable *>(callable))(leaf); },
+            context);
+    }
 
     /// The root node, never null; its box is the box of the whole tree.
     const TUVIKRTreeInternal<double, 2> &getRoot() const { return *m_Root; }

@@ -31,6 +31,8 @@ public:
     using Leaf = TUVIKRTreeLeaf<double, 2>;
     using Box = TUVIKnBox<double, 2>;
     using LeafList = std::vector<const Leaf *>;
+    /// Asked by searchAny about each overlapping leaf: true ends the search there.
+    using LeafTest = bool (*)(const Leaf &leaf, void *context);
 
     /// An empty node: empty box, no children, room reserved for `capacity` children.
     explicit TUVIKRTreeInternal(unsigned int capacity);
@@ -80,6 +82,10 @@ public:
     /// Appends every leaf below this node whose box overlaps `query`, depth
     /// first, children in insertion order. The node's own box is not tested.
     void search(const Box &query, LeafList &list) const;
+    /// Visits the leaves that search would append, in the same order, asking
+    /// `test` with `context` about each; returns the first leaf it accepts, or
+    /// null when it accepts none. The node's own box is not tested.
+    const Leaf *searchAny(const Box &query, LeafTest test, void *context) const;
 
     /// Number of children.
     std::size_t getNumChildren() const { return m_Count; }

@@ -129,7 +129,6 @@ private:
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKRTree<double, 2>> m_Tree;
 
     // Scratch of the competition, kept between soundings to avoid reallocation.
-    TUVIKPP_3_12_0::TUVIKRTree<double, 2>::LeafList m_Found;
     TUVIKPP_3_12_0::TUVIKArray<Box> m_Footprints;
     mutable TUVIKPP_3_12_0::TUVIKArray<double> m_LabelPosition;
     mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_IntegerCover;
