@@ -162,17 +162,6 @@ void runPeer(benchmark::State &state, const std::vector<Sounding> &input, const 
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
-struct LowZFirst {
-    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const
-    {
-        if (a.z != b.z)
-            return a.z < b.z;
-        if (a.y != b.y)
-            return a.y < b.y;
-        return a.x < b.x;
-    }
-};
-
 // The floor: std::sort of the survey's soundings as scaled records.
 void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &source)
 {
@@ -188,7 +177,7 @@ void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &sour
         state.PauseTiming();
         work = records;
         state.ResumeTiming();
-        std::sort(work.begin(), work.end(), LowZFirst());
+        std::sort(work.begin(), work.end(), TQTIN_3_12_0::TUVIKSuppressedSoundings::LowZFirst());
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));

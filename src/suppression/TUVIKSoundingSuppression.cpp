@@ -34,22 +34,6 @@ constexpr double Z_RESOLUTION = 0.0001;
 // The test label that sizes the overplot buffer: the widest value a label shows.
 constexpr double TEST_LABEL_Z = -99999.99;
 
-// Competition orders, as function objects so that the sort inlines them.
-struct LowZFirst {
-    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const
-    {
-        if (a.z != b.z)
-            return a.z < b.z;
-        if (a.y != b.y)
-            return a.y < b.y;
-        return a.x < b.x;
-    }
-};
-
-struct HighZFirst {
-    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const { return LowZFirst()(b, a); }
-};
-
 } // namespace
 
 TUVIKSoundingSuppression::TUVIKSoundingSuppression(const TUVIKSoundingSource &source, const Bias_Type &bias,
@@ -245,9 +229,9 @@ long TUVIKSoundingSuppression::suppressFragment(const Box &core, const Box &oute
 long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &set)
 {
     if (m_Bias == LOW_Z_BIAS)
-        std::sort(set.soundings.begin(), set.soundings.end(), LowZFirst());
+        std::sort(set.soundings.begin(), set.soundings.end(), TUVIKSuppressedSoundings::LowZFirst());
     else if (m_Bias == HIGH_Z_BIAS)
-        std::sort(set.soundings.begin(), set.soundings.end(), HighZFirst());
+        std::sort(set.soundings.begin(), set.soundings.end(), TUVIKSuppressedSoundings::HighZFirst());
     if (!stepProgress())
         return Status::CANCELLED;
 

@@ -19,6 +19,24 @@ struct ScaledSounding {
     std::int64_t id; ///< carried unchanged into the result
 };
 
+/// The order in which soundings compete when the smaller z wins: by z, then y,
+/// then x, so that the outcome does not depend on the source's order.
+struct LowZFirst {
+    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const
+    {
+        if (a.z != b.z)
+            return a.z < b.z;
+        if (a.y != b.y)
+            return a.y < b.y;
+        return a.x < b.x;
+    }
+};
+
+/// The order when the larger z wins: the reverse of LowZFirst.
+struct HighZFirst {
+    bool operator()(const ScaledSounding &a, const ScaledSounding &b) const { return LowZFirst()(b, a); }
+};
+
 /// The soundings of one group within one fragment, filled by the source.
 struct TQTOOLS3D_EXPORT SoundingSet {
     explicit SoundingSet(const TUVIKPP_3_12_0::TUVIKScaler &fragmentScaler);
