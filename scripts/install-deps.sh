@@ -7,9 +7,8 @@ packages=(
     cmake ninja-build g++ clang clang-format pkg-config
     libclang-rt-14-dev
     libicu-dev libproj-dev proj-data libsqlite3-dev
-    libgdal-dev gdal-bin
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-    libcli11-dev libfast-float-dev
+    libcli11-dev
 )
 
 missing=()
