@@ -21,10 +21,21 @@ TUVIKAttributeMapper::~TUVIKAttributeMapper() = default;
 long TUVIKAttributeMapper::mapAttribute(TUVIKUString firstName, TUVIKUString secondName, IMPORT_ATTRIBTYPE type,
                                         TUVIKUString text)
 {
-    m_FirstNames.append(firstName, true);
-    m_SecondNames.append(secondName, true);
-    m_Types.append(type, true);
-    m_Texts.append(text, true);
+    // All four columns grow or none does: an allocation failure part way
+    // through must not leave columns of different lengths for a later lookup.
+    const StringColumn::size_type count = m_FirstNames.size();
+    try {
+        m_FirstNames.append(firstName, true);
+        m_SecondNames.append(secondName, true);
+        m_Types.append(type, true);
+        m_Texts.append(text, true);
+    } catch (...) {
+        m_FirstNames.resize(count);
+        m_SecondNames.resize(count);
+        m_Types.resize(count);
+        m_Texts.resize(count);
+        throw;
+    }
     return 0;
 }
 
