@@ -168,6 +168,23 @@ void BM_ExportLayerToBlock(benchmark::State &state)
         benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The plain loop a host would write: every stored (x, y, z) of the lines, then
+// of the soundings, converted through the scaler and handed to `store`.
+template <typename Store> void copyThroughScaler(const LargeLayer &data, const TUVIKScaler &scaler, Store store)
+{
+    const auto convert = [&](auto x, auto y, auto z) {
+        store(static_cast<double>(x) * scaler.m_ResolutionX + scaler.m_OriginX,
+              static_cast<double>(y) * scaler.m_ResolutionY + scaler.m_OriginY,
+              static_cast<double>(z) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+    };
+    const std::vector<long> &lines = data.lineCoordinates;
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        convert(lines[i], lines[i + 1], lines[i + 2]);
+    const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
+    for (std::size_t i = 0; i < soundings.size(); i += 3)
+        convert(soundings[i], soundings[i + 1], soundings[i + 2]);
+}
+
 // The floor: the same stored integers converted through the scaler into the same sink storage.
 void BM_CopyThroughScalerFloor(benchmark::State &state)
 {
@@ -176,16 +193,7 @@ void BM_CopyThroughScalerFloor(benchmark::State &state)
     const TUVIKScaler &scaler = *data.layer.getCoSys().getScaler();
     for (auto _ : state) {
         sink.startImport();
-        const std::vector<long> &lines = data.lineCoordinates;
-        for (std::size_t i = 0; i < lines.size(); i += 3)
-            sink.store(static_cast<double>(lines[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
-                       static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
-                       static_cast<double>(lines[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
-        const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
-        for (std::size_t i = 0; i < soundings.size(); i += 3)
-            sink.store(static_cast<double>(soundings[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
-                       static_cast<double>(soundings[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
-                       static_cast<double>(soundings[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        copyThroughScaler(data, scaler, [&sink](double x, double y, double z) { sink.store(x, y, z); });
         benchmark::DoNotOptimize(sink.checksum());
     }
     state.counters["points/s"] =
@@ -201,16 +209,7 @@ void BM_CopyThroughScalerIntoFreshVector(benchmark::State &state)
     for (auto _ : state) {
         std::vector<TUVIKCompGeom::TUVIKVector3D> points;
         points.reserve(data.points());
-        const std::vector<long> &lines = data.lineCoordinates;
-        for (std::size_t i = 0; i < lines.size(); i += 3)
-            points.emplace_back(static_cast<double>(lines[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
-                                static_cast<double>(lines[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
-                                static_cast<double>(lines[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
-        const std::vector<std::int32_t> &soundings = data.soundingCoordinates;
-        for (std::size_t i = 0; i < soundings.size(); i += 3)
-            points.emplace_back(static_cast<double>(soundings[i]) * scaler.m_ResolutionX + scaler.m_OriginX,
-                                static_cast<double>(soundings[i + 1]) * scaler.m_ResolutionY + scaler.m_OriginY,
-                                static_cast<double>(soundings[i + 2]) * scaler.m_ResolutionZ + scaler.m_OriginZ);
+        copyThroughScaler(data, scaler, [&points](double x, double y, double z) { points.emplace_back(x, y, z); });
         benchmark::DoNotOptimize(points.back());
         state.PauseTiming();
         std::vector<TUVIKCompGeom::TUVIKVector3D>().swap(points);

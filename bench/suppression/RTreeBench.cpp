@@ -273,21 +273,18 @@ void queryBoostPointer(benchmark::State &state, bool large, Order order)
 
 const std::vector<Point> &candidates() { return positions(false, RANDOM); }
 
-void selectOurs(benchmark::State &state)
+// One selection per pass: `offer` decides on each candidate and inserts it into
+// the tree when nothing kept overlaps; the tree is destroyed outside the timing.
+template <typename MakeTree, typename Offer, typename Count>
+void runSelection(benchmark::State &state, MakeTree makeTree, Offer offer, Count count)
 {
     std::size_t kept = 0;
     for (auto _ : state) {
-        auto tree = std::make_unique<Tree>(capacity);
-        Tree::LeafList found;
+        auto tree = makeTree();
         std::int64_t id = 0;
-        for (const Point &point : candidates()) {
-            found.clear();
-            tree->search(squareAround(point, selectionHalfSide), found);
-            if (found.empty())
-                tree->insert(radiusLeaf(point, id, selectionHalfSide));
-            ++id;
-        }
-        kept = tree->getCount();
+        for (const Point &point : candidates())
+            offer(*tree, point, id++);
+        kept = count(*tree);
         state.PauseTiming();
         tree.reset();
         state.ResumeTiming();
@@ -295,63 +292,62 @@ void selectOurs(benchmark::State &state)
     checkHits(state, "selection", kept);
 }
 
+auto makeOurs() { return std::make_unique<Tree>(capacity); }
+auto makeBoostInline() { return std::make_unique<BoostInline>(); }
+std::size_t countOurs(const Tree &tree) { return tree.getCount(); }
+std::size_t countBoost(const BoostInline &tree) { return tree.size(); }
+
+void selectOurs(benchmark::State &state)
+{
+    Tree::LeafList found;
+    runSelection(
+        state, makeOurs,
+        [&found](Tree &tree, const Point &point, std::int64_t id) {
+            found.clear();
+            tree.search(squareAround(point, selectionHalfSide), found);
+            if (found.empty())
+                tree.insert(radiusLeaf(point, id, selectionHalfSide));
+        },
+        countOurs);
+}
+
 void selectBoostInline(benchmark::State &state)
 {
-    std::size_t kept = 0;
-    for (auto _ : state) {
-        auto tree = std::make_unique<BoostInline>();
-        std::vector<BoostBox> found;
-        for (const Point &point : candidates()) {
+    std::vector<BoostBox> found;
+    runSelection(
+        state, makeBoostInline,
+        [&found](BoostInline &tree, const Point &point, std::int64_t) {
             const BoostBox box = boostBox(squareAround(point, selectionHalfSide));
             found.clear();
-            tree->query(bgi::intersects(box), std::back_inserter(found));
+            tree.query(bgi::intersects(box), std::back_inserter(found));
             if (found.empty())
-                tree->insert(box);
-        }
-        kept = tree->size();
-        state.PauseTiming();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    checkHits(state, "selection", kept);
+                tree.insert(box);
+        },
+        countBoost);
 }
 
 // The same loop asking only whether anything overlaps: the search stops at the first hit.
 void selectAnyOurs(benchmark::State &state)
 {
-    std::size_t kept = 0;
-    for (auto _ : state) {
-        auto tree = std::make_unique<Tree>(capacity);
-        std::int64_t id = 0;
-        for (const Point &point : candidates()) {
-            if (tree->searchAny(squareAround(point, selectionHalfSide), [](const Leaf &) { return true; }) == nullptr)
-                tree->insert(radiusLeaf(point, id, selectionHalfSide));
-            ++id;
-        }
-        kept = tree->getCount();
-        state.PauseTiming();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    checkHits(state, "selection", kept);
+    runSelection(
+        state, makeOurs,
+        [](Tree &tree, const Point &point, std::int64_t id) {
+            if (tree.searchAny(squareAround(point, selectionHalfSide), [](const Leaf &) { return true; }) == nullptr)
+                tree.insert(radiusLeaf(point, id, selectionHalfSide));
+        },
+        countOurs);
 }
 
 void selectAnyBoostInline(benchmark::State &state)
 {
-    std::size_t kept = 0;
-    for (auto _ : state) {
-        auto tree = std::make_unique<BoostInline>();
-        for (const Point &point : candidates()) {
+    runSelection(
+        state, makeBoostInline,
+        [](BoostInline &tree, const Point &point, std::int64_t) {
             const BoostBox box = boostBox(squareAround(point, selectionHalfSide));
-            if (tree->qbegin(bgi::intersects(box)) == tree->qend())
-                tree->insert(box);
-        }
-        kept = tree->size();
-        state.PauseTiming();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    checkHits(state, "selection", kept);
+            if (tree.qbegin(bgi::intersects(box)) == tree.qend())
+                tree.insert(box);
+        },
+        countBoost);
 }
 
 void registerAll()

@@ -139,12 +139,9 @@ long TUVIKGridHeightSource::queryRect(const TupleList &rect, Points3D &out, TUVI
     if (m_Values.empty() || m_Interpolation != NEAREST)
         return TUVIKRastHeightSource::queryRect(rect, out, progress);
     std::uint32_t rows = 0, cols = 0;
-    status = sampleGridSize(rect, rows, cols);
-    if (status != 0) {
-        out.setSize(0);
+    status = sizeQueryOutput(rect, out, rows, cols);
+    if (status != 0)
         return status;
-    }
-    out.setSize(rows * cols);
     if (rows == 0 || cols == 0)
         return 0;
 

@@ -157,6 +157,14 @@ void TUVIKRastHeightSource::fillRow(const TupleList &rect, std::uint32_t row, st
         points[j] = TUVIKVector3D(x0 + j * pixelX + halfX, y, dummy);
 }
 
+long TUVIKRastHeightSource::sizeQueryOutput(const TupleList &rect, Points3D &out, std::uint32_t &rows,
+                                            std::uint32_t &cols) const
+{
+    const long status = sampleGridSize(rect, rows, cols);
+    out.setSize(status == 0 ? rows * cols : 0);
+    return status;
+}
+
 long TUVIKRastHeightSource::calcRectXY(const TupleList &rect, Points3D &out) const
 {
     long status = checkRectangle(rect);
@@ -180,12 +188,9 @@ long TUVIKRastHeightSource::queryRect(const TupleList &rect, Points3D &out, TUVI
     if (status != 0)
         return status;
     std::uint32_t rows = 0, cols = 0;
-    status = sampleGridSize(rect, rows, cols);
-    if (status != 0) {
-        out.setSize(0);
+    status = sizeQueryOutput(rect, out, rows, cols);
+    if (status != 0)
         return status;
-    }
-    out.setSize(rows * cols);
     for (std::uint32_t i = 0; i < rows; ++i) {
         TUVIKVector3D *row = out.data() + static_cast<std::size_t>(i) * cols;
         fillRow(rect, i, cols, row);

@@ -92,9 +92,11 @@ protected:
     // The steps of queryRect, for subclasses that read a whole rectangle at
     // once: the corner checks (RECT_TOO_FEW_CORNERS, RECT_CORNER_TOO_SHORT),
     // the grid size by calcNumRowCol with every other refusal, and the
-    // positions of one row of samples with dummy heights.
+    // positions of one row of samples with dummy heights. sizeQueryOutput
+    // sizes `out` to the grid, or empties it when the size is refused.
     long checkRectangle(const TupleList &rect) const;
     long sampleGridSize(const TupleList &rect, std::uint32_t &rows, std::uint32_t &cols) const;
+    long sizeQueryOutput(const TupleList &rect, Points3D &out, std::uint32_t &rows, std::uint32_t &cols) const;
     void fillRow(const TupleList &rect, std::uint32_t row, std::uint32_t cols,
                  TUVIKCompGeom::TUVIKVector3D *points) const;
 
