@@ -1,7 +1,8 @@
 // Export of a large file layer held in memory: the whole-layer stream into the
 // 3-D point importer beside a plain loop that copies the same stored integers
 // through the scaler into a reserved block (the floor), and the
-// attribute-split export against SQLite beside one statement per feature.
+// attribute-split export against SQLite beside one statement per feature, and
+// both lookups as bare SQLite statements, which bound what batching can gain.
 #include "support/BenchSupport.h"
 
 #include <tqtools3d/import/TUVIK3DPointImporter.h>
@@ -12,6 +13,7 @@
 #include <tqtools3d/platform/geometry/TUVIKVector3D.h>
 
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <iostream>
@@ -219,6 +221,14 @@ void BM_CopyThroughScalerIntoFreshVector(benchmark::State &state)
         benchmark::Counter(static_cast<double>(data.points()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// An attribute table of `rows` soundings keyed "SND0", "SND1", ... with their depths.
+std::string fillStatement(std::size_t rows)
+{
+    return "CREATE TABLE soundings (id TEXT PRIMARY KEY, depth REAL);"
+           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(rows - 1) + ") INSERT INTO soundings SELECT 'SND' || i, i * 0.01 FROM n;";
+}
+
 // The attribute case: keyed soundings whose depths live in an SQLite table keyed by the same text.
 struct KeyedLayer {
     std::size_t soundings = tqbench::sized(100000, 200);
@@ -235,11 +245,7 @@ struct KeyedLayer {
             layer.addPointFeature(TUVIKFileLayer::POINT_SOUNDING, key.c_str(),
                                   {TUVIKFileLayer::RawPosition{position(random), position(random), 0, false}});
         }
-        const std::string fill = "CREATE TABLE soundings (id TEXT PRIMARY KEY, depth REAL);"
-                                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                 std::to_string(soundings - 1) +
-                                 ") INSERT INTO soundings SELECT 'SND' || i, i * 0.01 FROM n;";
-        if (connection->execute(fill.c_str()) != 0)
+        if (connection->execute(fillStatement(soundings).c_str()) != 0)
             std::cerr << "could not fill the attribute table\n";
         layer.getTextualAttributes().setDBAttributes(TUVIKDBAttributes("id", {TUVIKUString("soundings")}, connection));
     }
@@ -304,6 +310,48 @@ void BM_OneStatementPerFeature(benchmark::State &state)
         benchmark::Counter(static_cast<double>(data.soundings), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// SQLite alone, without the layer or the exporter: the lookups of the two
+// benchmarks above as bare statements on a table of the same rows, `keysPer`
+// keys a statement, each row's depth read as a double. What SQLite itself
+// gains from 50 keys a statement bounds what the attribute export can gain.
+void runBareLookups(benchmark::State &state, std::size_t keysPer)
+{
+    const std::size_t rows = tqbench::sized(100000, 200);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
+        sqlite3_exec(db, fillStatement(rows).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("could not fill the attribute table");
+        sqlite3_close(db);
+        return;
+    }
+    for (auto _ : state) {
+        double sum = 0.0;
+        std::size_t found = 0;
+        for (std::size_t first = 0; first < rows; first += keysPer) {
+            std::string sql = "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN (";
+            for (std::size_t k = first; k < first + keysPer && k < rows; ++k)
+                sql += (k == first ? "'SND" : ",'SND") + std::to_string(k) + "'";
+            sql += ");";
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+                break;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+                sum += sqlite3_column_double(statement, 1);
+                ++found;
+            }
+            sqlite3_finalize(statement);
+        }
+        if (found != rows)
+            state.SkipWithError("lookup failed");
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+}
+
+void BM_BareSQLite50KeysPerStatement(benchmark::State &state) { runBareLookups(state, 50); }
+void BM_BareSQLiteOneKeyPerStatement(benchmark::State &state) { runBareLookups(state, 1); }
+
 } // namespace
 
 BENCHMARK(BM_ExportLayer)->Unit(benchmark::kMillisecond);
@@ -312,6 +360,8 @@ BENCHMARK(BM_CopyThroughScalerFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyThroughScalerIntoFreshVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributeSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneStatementPerFeature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSQLite50KeysPerStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSQLiteOneKeyPerStatement)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -325,5 +375,9 @@ int main(int argc, char **argv)
          {"BM_ExportLayerToBlock", "BM_CopyThroughScalerFloor", 0.0,
           "the exporter's share: the same export into the floor's reserved block"},
          {"BM_AttributeSplit", "BM_OneStatementPerFeature", 0.1,
-          "lookups of 50 keys per statement over one statement per feature"}});
+          "lookups of 50 keys per statement over one statement per feature"},
+         {"BM_AttributeSplit", "BM_BareSQLite50KeysPerStatement", 0.0,
+          "the attribute export over its statements run bare on SQLite"},
+         {"BM_BareSQLite50KeysPerStatement", "BM_BareSQLiteOneKeyPerStatement", 0.0,
+          "SQLite alone, 50 keys per statement over one: the most batching can gain"}});
 }
