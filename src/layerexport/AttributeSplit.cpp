@@ -104,8 +104,8 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
     Positions points(KEY_BATCH + 1);
 
     const auto sendBatch = [&](int count) -> long {
-        const int matched = processKeys(attribute, count, keys, positions, points);
-        for (int k = 0; k < matched; ++k) {
+        const long matched = processKeys(attribute, count, keys, positions, points);
+        for (long k = 0; k < matched; ++k) {
             (importer.*kind.start)();
             if (const long status = importer.point(points[static_cast<std::uint32_t>(k)]))
                 return status;
@@ -147,10 +147,10 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
     return gathered > 0 ? sendBatch(gathered) : 0;
 }
 
-int TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
-                                    Positions &points)
+long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
+                                     Positions &points)
 {
-    int written = 0;
+    long written = 0;
     const TUVIKDBAttributes *attributes = m_Layer->getTextualAttributes().getDBAttributes();
     if (!attributes)
         return 0;

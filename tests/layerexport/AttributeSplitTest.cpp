@@ -219,6 +219,8 @@ TEST(AttributeSplit, KeysAndNamesCannotChangeTheStatement)
     const Names hostileNames[] = {
         {"id", "soundings\"; DROP TABLE soundings; --"},
         {"id\" IN ('a') OR 1=1; DROP TABLE soundings; --", "soundings"},
+        // A key column that does not exist, named like a key: still a name, never the text 'a'.
+        {"a", "soundings"},
     };
     for (const Names &names : hostileNames) {
         SCOPED_TRACE(names.table);

@@ -62,8 +62,8 @@ private:
                     const PointNodes &nodes, const TUVIKPP_3_12_0::TUVIKUString &attribute);
     /// Looks up the first `count` keys; writes one (x, y, value) point per
     /// matched key into `points`, in the database's row order; returns their number.
-    int processKeys(const TUVIKPP_3_12_0::TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
-                    Positions &points);
+    long processKeys(const TUVIKPP_3_12_0::TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
+                     Positions &points);
 
     TUVIKPP_3_12_0::TUVIKFileLayer *m_Layer; ///< never null; held, not owned
 };

@@ -42,8 +42,13 @@ bool holdsFurtherStatement(sqlite3 *db, const char *tail)
 
 TUVIKDBConnection::TUVIKDBConnection(const char *path) : m_Impl(std::make_unique<Impl>())
 {
-    if (!path || sqlite3_open_v2(path, &m_Impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr) != SQLITE_OK) {
+    // Double-quoted text in a statement is an identifier and nothing else: by
+    // default SQLite reads a quoted name that matches no column as a string,
+    // which would turn a quoted key column that does not exist into a constant.
+    if (!path ||
+        sqlite3_open_v2(path, &m_Impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_db_config(m_Impl->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(m_Impl->db);
         m_Impl->db = nullptr;
         setStatus(Status::CANNOT_OPEN);

@@ -13,7 +13,8 @@ namespace TUVIKPP_3_12_0 {
 /// A connection to an SQLite attribute database, in a file or in memory.
 ///
 /// A connection that cannot be opened is in error (status) and runs nothing.
-/// Text in and out is UTF-8. One thread at a time.
+/// Text in and out is UTF-8. In statements that read or change rows,
+/// double-quoted text is always a name, never a string. One thread at a time.
 class TQPLATFORM_EXPORT TUVIKDBConnection : public TUVIKObject {
 public:
     /// Called with the text of every statement executeQuery() is given.
