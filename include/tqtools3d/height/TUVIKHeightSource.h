@@ -101,8 +101,6 @@ protected:
     long calcLineXY(const TupleList &line, const double &step, TupleList &out) const;
     long calcLineXY(const Line2D &line, const double &step, Points3D &out) const;
 
-    TUVIKPP_3_12_0::TUVIKUString m_Name;
-
 private:
     TUVIKHeightSource &operator=(const TUVIKHeightSource &) = delete;
 
@@ -110,8 +108,15 @@ private:
     // Minimum and maximum of the points a query left in m_QueryPoints.
     long minMaxOfQuery(long queryStatus, TUVIKCompGeom::TUVIKVector3D &min, TUVIKCompGeom::TUVIKVector3D &max) const;
 
+    // Data in its fixed layout order: coordinate system, dummy value, name
+    // (open to subclasses), scratch array.
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKCoordSystem> m_CoordSys;
     double m_DummyValue;
+
+protected:
+    TUVIKPP_3_12_0::TUVIKUString m_Name;
+
+private:
     mutable Points3D m_QueryPoints;
 };
 
