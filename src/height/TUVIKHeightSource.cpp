@@ -19,7 +19,7 @@ TUVIKHeightSource::TUVIKHeightSource(const TUVIKCoordSystem &coordSys, double du
 }
 
 TUVIKHeightSource::TUVIKHeightSource(const TUVIKHeightSource &other)
-    : TUVIKObject(), m_Name(), m_DummyValue(other.m_DummyValue)
+    : TUVIKObject(), m_DummyValue(other.m_DummyValue), m_Name()
 {
     if (other.m_CoordSys.isEmpty()) {
         setStatus(Status::COORDSYS_IN_ERROR); // the source itself failed construction

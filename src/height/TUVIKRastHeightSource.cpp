@@ -2,6 +2,7 @@
 
 #include <tqtools3d/height/TUVIKHeightStatus.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,14 +17,16 @@ const double TUVIKRastHeightSource::m_RoundOffEpsilon = 1e-6;
 
 namespace {
 
+constexpr std::uint64_t kLargestCount = 4294967295u;
+
 // Truncation towards zero into 32 bits, defined for every double: NaN and
 // negative values give 0, values beyond the range saturate.
 std::uint64_t truncateCount(double value)
 {
     if (!(value > 0.0))
         return 0;
-    if (value >= 4294967295.0)
-        return 4294967295u;
+    if (value >= static_cast<double>(kLargestCount))
+        return kLargestCount;
     return static_cast<std::uint32_t>(value);
 }
 
@@ -87,7 +90,8 @@ void TUVIKRastHeightSource::calcNumRowCol(const Tuple &min, const Tuple &max, un
     // Pixel corners on the closed span; a quotient just short of a whole number counts as it.
     const auto corners = [](double quotient) {
         const std::uint64_t whole = truncateCount(quotient);
-        return truncateCount(quotient + m_RoundOffEpsilon) > whole ? whole + 2 : whole + 1;
+        const std::uint64_t count = truncateCount(quotient + m_RoundOffEpsilon) > whole ? whole + 2 : whole + 1;
+        return std::min(count, kLargestCount);
     };
     rows = corners(rowQuotient);
     cols = corners(colQuotient);

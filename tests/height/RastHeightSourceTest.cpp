@@ -256,6 +256,13 @@ TEST(TUVIKRastHeightSource, BadRectanglesAndPixelSizesAreRefusedBeforeAllocating
     corner.calcNumRowCol(Tuple{0}, Tuple{3, 2}, rows, cols);
     EXPECT_EQ(rows, 0u);
     EXPECT_EQ(cols, 0u);
+    // Counts beyond 32 bits saturate in both kinds of grid, pixel corners included.
+    for (const bool centred : {false, true}) {
+        const ScriptedRaster huge(centred, 1.0, 1.0);
+        huge.calcNumRowCol(Tuple{0, 0}, Tuple{1e10, 4294967294.5}, rows, cols);
+        EXPECT_EQ(rows, 4294967295u) << centred;
+        EXPECT_EQ(cols, 4294967295u) << centred;
+    }
 }
 
 TEST(TUVIKRastHeightSource, PolygonQueriesRunOnTheSampleGrid)

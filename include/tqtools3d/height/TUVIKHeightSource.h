@@ -52,8 +52,9 @@ public:
     /// Profile of a line of tuples (x and y first) with one position every
     /// `step` along each segment, plus every vertex; `out` receives tuples
     /// (x, y, height). On failure of getHeight the later points keep the
-    /// dummy height; on any other failure `out` is empty. An infinite step
-    /// gives the vertices alone.
+    /// dummy height. A line of fewer than 2 vertices, or one whose first
+    /// tuple does not hold exactly 2 values, leaves `out` as it is; any other
+    /// failure empties it. An infinite step gives the vertices alone.
     virtual long getLine(const TupleList &line, const double &step, TupleList &out) const;
     /// The same on vectors.
     virtual long getLine(const Line2D &line, const double &step, Points3D &out) const;
@@ -101,8 +102,6 @@ protected:
     long calcLineXY(const TupleList &line, const double &step, TupleList &out) const;
     long calcLineXY(const Line2D &line, const double &step, Points3D &out) const;
 
-    TUVIKPP_3_12_0::TUVIKUString m_Name;
-
 private:
     TUVIKHeightSource &operator=(const TUVIKHeightSource &) = delete;
 
@@ -110,8 +109,15 @@ private:
     // Minimum and maximum of the points a query left in m_QueryPoints.
     long minMaxOfQuery(long queryStatus, TUVIKCompGeom::TUVIKVector3D &min, TUVIKCompGeom::TUVIKVector3D &max) const;
 
+    // Data in its fixed layout order: coordinate system, dummy value, name
+    // (open to subclasses), scratch array.
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKCoordSystem> m_CoordSys;
     double m_DummyValue;
+
+protected:
+    TUVIKPP_3_12_0::TUVIKUString m_Name;
+
+private:
     mutable Points3D m_QueryPoints;
 };
 
