@@ -62,11 +62,20 @@ long TUVIKSoundingSuppression::setNoSuppressionMode()
 long TUVIKSoundingSuppression::setRadiusMode(const TUVIKArray<TUVIKArray<double>> &table, const double &scale,
                                              const bool &groundRadii)
 {
+    // One row of radius 0 suppresses nothing, at any scale, since nothing is
+    // converted; neither does an empty table, which has no radius to size the
+    // buffer with.
+    if (table.empty() || (table.size() == 1 && table[0].size() >= 3 && table[0][2] == 0.0)) {
+        m_Mode = SUPPRESS_NONE;
+        m_RadiusTable = table;
+        m_Scale = scale;
+        return 0;
+    }
+    if (!groundRadii && !(std::isfinite(scale) && scale > 0.0))
+        return Status::BAD_SCALE;
     // Convert a copy first, so that a refused table changes nothing.
     TUVIKArray<TUVIKArray<double>> converted = table;
     const double toUser = getSoundingSource().getCoordSystem().mmOnGroundToUserFactor() * 1000.0;
-    if (!groundRadii && !table.empty() && !(std::isfinite(scale) && scale > 0.0))
-        return Status::BAD_SCALE;
     double largest = -DBL_MAX;
     for (TUVIKArray<double> &row : converted) {
         if (row.size() < 3 || !(std::isfinite(row[2]) && row[2] >= 0.0))
@@ -84,13 +93,6 @@ long TUVIKSoundingSuppression::setRadiusMode(const TUVIKArray<TUVIKArray<double>
 
     m_Mode = SUPPRESS_RADIUS;
     m_Scale = scale;
-    // One row of radius 0 suppresses nothing; neither does an empty table,
-    // which has no radius to size the buffer with.
-    if (table.empty() || (table.size() == 1 && table[0][2] == 0.0)) {
-        m_RadiusTable = table;
-        m_Mode = SUPPRESS_NONE;
-        return 0;
-    }
     m_RadiusTable = converted;
     m_BufferSize = 4.0 * largest;
     return 0;

@@ -75,6 +75,11 @@ TEST(TUVIKSoundingSuppressionSetup, TablesThatSuppressNothingAndNoSuppressionMod
     ASSERT_EQ(suppression.setRadiusMode(radiusTable({}), 50000.0, false), 0);
     EXPECT_EQ(suppression.getMode(), TUVIKSoundingSuppression::SUPPRESS_NONE);
     EXPECT_EQ(suppression.getBufferSize(), 20.0);
+    // Nothing is converted, so no chart scale is needed to switch off.
+    ASSERT_EQ(suppression.setRadiusMode(radiusTable({{0, 10, 5}}), 1.0, true), 0);
+    ASSERT_EQ(suppression.setRadiusMode(radiusTable({{-5, 5, 0}}), 0.0, false), 0);
+    EXPECT_EQ(suppression.getMode(), TUVIKSoundingSuppression::SUPPRESS_NONE);
+    EXPECT_EQ(suppression.getBufferSize(), 20.0);
 
     // Two rows, one of them 0, are a normal table.
     ASSERT_EQ(suppression.setRadiusMode(radiusTable({{0, 10, 0}, {10, 20, 3}}), 1.0, true), 0);

@@ -22,7 +22,7 @@ TUVIKSoundingRounding::TUVIKSoundingRounding() : m_Rules{{31.0, 1}} {}
 TUVIKSoundingRounding::TUVIKSoundingRounding(const std::vector<Rule> &rules) : m_Rules(rules)
 {
     for (const Rule &rule : m_Rules)
-        if (std::isnan(rule.belowDepth) || rule.decimals > MAX_DECIMALS)
+        if (!std::isfinite(rule.belowDepth) || rule.decimals > MAX_DECIMALS)
             setStatus(TUVIKDisplayStatus::ROUNDING_BAD_RULE);
     if (getStatus() != 0)
         m_Rules.clear();

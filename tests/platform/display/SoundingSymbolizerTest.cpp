@@ -257,5 +257,7 @@ TEST(TUVIKSoundingSymbolizer, RefusesBadInputAndLeavesNoFootprint)
     EXPECT_EQ(TUVIKFont2(2.0, nan).getStatus(), S::FONT_BAD_SIZE);
     EXPECT_EQ(TUVIKFont2(inf, 1.0).getStatus(), S::FONT_BAD_SIZE);
     EXPECT_EQ(TUVIKSoundingRounding({{nan, 1}}).getStatus(), S::ROUNDING_BAD_RULE);
+    EXPECT_EQ(TUVIKSoundingRounding({{10.0, 1}, {inf, 2}}).getStatus(), S::ROUNDING_BAD_RULE);
+    EXPECT_EQ(TUVIKSoundingRounding({{-inf, 1}}).getStatus(), S::ROUNDING_BAD_RULE);
     EXPECT_EQ(TUVIKSoundingAttributes(0.0, inf, 0.5).getStatus(), S::ATTRIBUTES_BAD_VALUE);
 }
