@@ -269,7 +269,8 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
         return TUVIKType<TUVIKRTreeInternal>();
     if (m_Count == 0 || !childIsInternal(0)) {
         const Entry entry{leaf.get(), box, false, TQTIN_3_12_0::intersectsByBox(*leaf)};
-        if (m_Count < capacity) {
+        // An empty node takes the leaf whatever the capacity: a split needs two entries.
+        if (m_Count < capacity || m_Count == 0) {
             append(entry);
             leaf.release();
             return TUVIKType<TUVIKRTreeInternal>();

@@ -216,9 +216,11 @@ TEST(TUVIKRTree, EmptyHandlesInsertNothing)
 
 TEST(TUVIKRTreeInternal, AnEmptyNodeTakesItsFirstEntryWithoutSplitting)
 {
-    Internal inserted(4);
-    EXPECT_FALSE(inserted.insert(coverLeaf(Box(0, 0, 1, 1), 0), Box(0, 0, 1, 1), 4));
-    EXPECT_EQ(inserted.getNumChildren(), 1u);
+    for (const unsigned int capacity : {4u, 0u}) {
+        Internal inserted(4);
+        EXPECT_FALSE(inserted.insert(coverLeaf(Box(0, 0, 1, 1), 0), Box(0, 0, 1, 1), capacity)) << capacity;
+        EXPECT_EQ(inserted.getNumChildren(), 1u) << capacity;
+    }
     Internal split(4);
     EXPECT_FALSE(split.split(coverLeaf(Box(2, 2, 3, 3), 1), 4));
     EXPECT_EQ(split.getNumChildren(), 1u);
