@@ -23,6 +23,9 @@ long TUVIKAttributeMapper::mapAttribute(TUVIKUString firstName, TUVIKUString sec
 {
     // All four columns grow or none does: an allocation failure part way
     // through must not leave columns of different lengths for a later lookup.
+    // A column whose block size was changing when the failure struck is left
+    // empty, its earlier entries gone; the mappings cannot be put back whole
+    // then, so all of them go rather than pair names with lost values.
     const StringColumn::size_type count = m_FirstNames.size();
     try {
         m_FirstNames.append(firstName, true);
@@ -30,10 +33,13 @@ long TUVIKAttributeMapper::mapAttribute(TUVIKUString firstName, TUVIKUString sec
         m_Types.append(type, true);
         m_Texts.append(text, true);
     } catch (...) {
-        m_FirstNames.resize(count);
-        m_SecondNames.resize(count);
-        m_Types.resize(count);
-        m_Texts.resize(count);
+        const bool entriesKept = m_FirstNames.size() >= count && m_SecondNames.size() >= count &&
+                                 m_Types.size() >= count && m_Texts.size() >= count;
+        const StringColumn::size_type keep = entriesKept ? count : 0;
+        m_FirstNames.resize(keep);
+        m_SecondNames.resize(keep);
+        m_Types.resize(keep);
+        m_Texts.resize(keep);
         throw;
     }
     return 0;

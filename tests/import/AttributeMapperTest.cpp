@@ -1,8 +1,11 @@
+#include "FailingAllocation.h"
+
 #include <tqtools3d/import/TUVIKAttributeMapper.h>
 #include <tqtools3d/import/TUVIKImportStatus.h>
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 using TQTIN_3_12_0::TUVIKAttributeMapper;
@@ -48,6 +51,8 @@ void expectNotFound(const Found &found)
     EXPECT_EQ(found.type, TUVIKImporter::ATTRIB_UNKNOWN);
     EXPECT_EQ(std::string(found.text.c_str()), "unchanged");
 }
+
+std::string numbered(const char *prefix, int i) { return prefix + std::to_string(i); }
 
 } // namespace
 
@@ -115,4 +120,45 @@ TEST(TUVIKAttributeMapper, CopiesCarryNoMappings)
     const TUVIKAttributeMapper &same = target;
     target = same;
     expectFound(byFirst(target, "T"), "t", TUVIKImporter::ATTRIB_INTEGER, "own");
+}
+
+// Fails each allocation of one mapAttribute in turn; the ninth mapping moves
+// every column to a larger block size. Afterwards a lookup either reads a
+// mapping back whole or finds nothing: it never pairs a name with values lost
+// to the failure, and the failed mapping itself is not found.
+TEST(TUVIKAttributeMapper, AFailedAddLeavesNoPartialMapping)
+{
+    const int kept = 8;
+    for (long failAt = 0;; ++failAt) {
+        SCOPED_TRACE("failing allocation " + std::to_string(failAt));
+        TUVIKAttributeMapper mapper;
+        for (int i = 0; i < kept; ++i)
+            mapper.mapAttribute(numbered("first", i).c_str(), numbered("second", i).c_str(),
+                                TUVIKImporter::ATTRIB_INTEGER, numbered("text", i).c_str());
+        const TUVIKUString first("first8"), second("second8"), text("text8");
+        bool failed = false;
+        tqtest::failAllocationAfter(failAt);
+        try {
+            mapper.mapAttribute(first, second, TUVIKImporter::ATTRIB_REAL, text);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        tqtest::failAllocationAfter(-1);
+
+        for (int i = 0; i <= kept; ++i) {
+            SCOPED_TRACE("mapping " + std::to_string(i));
+            const auto type = i < kept ? TUVIKImporter::ATTRIB_INTEGER : TUVIKImporter::ATTRIB_REAL;
+            const Found forward = byFirst(mapper, numbered("first", i).c_str());
+            const Found backward = bySecond(mapper, numbered("second", i).c_str());
+            if (failed && (i == kept || forward.status != 0)) {
+                expectNotFound(forward);
+                expectNotFound(backward);
+            } else {
+                expectFound(forward, numbered("second", i).c_str(), type, numbered("text", i).c_str());
+                expectFound(backward, numbered("first", i).c_str(), type, numbered("text", i).c_str());
+            }
+        }
+        if (!failed)
+            break;
+    }
 }

@@ -308,6 +308,22 @@ TEST(TUVIKHat, FailedRebuildLeavesAnEmptyUsableSequence)
     EXPECT_EQ(Tracked::alive, 0);
 }
 
+TEST(TUVIKHat, FailedCopyConstructionLeaksNothing)
+{
+    Tracked::alive = 0;
+    {
+        TUVIKHat<Tracked> hat;
+        for (int i = 0; i < 20; ++i)
+            hat.append(Tracked(i), true);
+        const long held = Tracked::alive;
+        Tracked::copiesBeforeThrow = 10; // fails part way through copying the elements
+        EXPECT_THROW(TUVIKHat<Tracked> copy(hat), std::runtime_error);
+        Tracked::copiesBeforeThrow = -1;
+        EXPECT_EQ(Tracked::alive, held); // the blocks of the unfinished copy are gone
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
 TEST(TUVIKHat, CountsBeyondTheDataModelAreRefused)
 {
     TUVIKHat<char> hat;

@@ -25,7 +25,9 @@ public:
     TUVIKAttributeMapper &operator=(const TUVIKAttributeMapper &other);
     ~TUVIKAttributeMapper() override;
 
-    /// Adds one mapping; returns 0.
+    /// Adds one mapping; returns 0. When memory runs out the failure
+    /// propagates and the mapping is not added; the earlier mappings stay, or
+    /// all go when the failure struck while a column was being rebuilt.
     virtual long mapAttribute(TUVIKPP_3_12_0::TUVIKUString firstName, TUVIKPP_3_12_0::TUVIKUString secondName,
                               IMPORT_ATTRIBTYPE type, TUVIKPP_3_12_0::TUVIKUString text);
 

@@ -38,7 +38,9 @@ public:
     {
     }
 
-    TUVIKHat(const TUVIKHat &other) { *this = other; }
+    /// Delegates to the default constructor first, so that a copy failing part
+    /// way through is destroyed and frees the blocks it already holds.
+    TUVIKHat(const TUVIKHat &other) : TUVIKHat() { *this = other; }
 
     /// Takes over the other's table and blocks; the other is left a default sequence.
     TUVIKHat(TUVIKHat &&other) noexcept { swap(other); }
