@@ -27,9 +27,10 @@ std::size_t statusField(const char *field)
     return 0;
 }
 
-// Console output as usual, and the mean real time of every benchmark kept:
-// from the single runs, or from the "mean" aggregate when only aggregates are
-// reported (--benchmark_report_aggregates_only).
+// Console output as usual, and the typical real time of every benchmark kept:
+// the "median" aggregate of repeated runs (--benchmark_repetitions), which a
+// few runs slowed down by a busy machine do not move, or else the mean of the
+// single runs.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -38,17 +39,17 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
-            Sum &sum = (run.run_type == Run::RT_Aggregate ? m_MeanAggregates : m_Times)[run.run_name.str()];
+            Sum &sum = (run.run_type == Run::RT_Aggregate ? m_Medians : m_Times)[run.run_name.str()];
             sum.seconds += run.GetAdjustedRealTime() * unitSeconds(run.time_unit);
             sum.count += 1;
         }
     }
 
-    bool meanSeconds(const std::string &name, double &seconds) const
+    bool typicalSeconds(const std::string &name, double &seconds) const
     {
-        for (const auto *times : {&m_Times, &m_MeanAggregates}) {
+        for (const auto *times : {&m_Medians, &m_Times}) {
             const auto found = times->find(name);
             if (found != times->end() && found->second.count > 0) {
                 seconds = found->second.seconds / found->second.count;
@@ -78,7 +79,7 @@ private:
         int count = 0;
     };
     std::map<std::string, Sum> m_Times;
-    std::map<std::string, Sum> m_MeanAggregates;
+    std::map<std::string, Sum> m_Medians;
 };
 
 } // namespace
@@ -107,11 +108,11 @@ int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios)
     benchmark::Shutdown();
 
     bool allWithin = true;
-    std::cout << "\nRatios (real time, subject / reference)" << (smokeRun() ? " -- smoke pass, limits not checked" : "")
-              << '\n';
+    std::cout << "\nRatios (real time, subject / reference; medians of repeated runs)"
+              << (smokeRun() ? " -- smoke pass, limits not checked" : "") << '\n';
     for (const Ratio &ratio : ratios) {
         double subject = 0.0, reference = 0.0;
-        if (!reporter.meanSeconds(ratio.subject, subject) || !reporter.meanSeconds(ratio.reference, reference) ||
+        if (!reporter.typicalSeconds(ratio.subject, subject) || !reporter.typicalSeconds(ratio.reference, reference) ||
             reference <= 0.0) {
             std::cout << "  " << ratio.subject << " / " << ratio.reference << ": not measured in this run\n";
             continue;

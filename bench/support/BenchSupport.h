@@ -22,8 +22,9 @@ std::size_t currentResidentBytes();
 /// Restarts the peak measurement at the current resident set (where the kernel allows it).
 void resetPeakResident();
 
-/// A ratio to print after the run: mean real time of `subject` over that of
-/// `reference` (benchmark names as registered, without repetition suffixes),
+/// A ratio to print after the run: real time of `subject` over that of
+/// `reference` (benchmark names as registered, without repetition suffixes;
+/// medians when the runs are repeated, else means),
 /// with the limit it must stay within (0 for none).
 struct Ratio {
     std::string subject;
