@@ -103,6 +103,9 @@ TEST(tqsoundings, ReportsBadInput)
         {"bad_identifier", "0 0 5 12x\n", "", 2, "line 1"},
         {"bad_radius", "0 0 5\n", "--radius 1:2", 2, "FROM:TO:RADIUS"},
         {"negative_radius", "0 0 5\n", "--radius 0:10:-1", 3, "status 122602"},
+        {"infinite_scale", "0 0 5\n", "--scale inf", 2, "--scale"},
+        {"unknown_option", "0 0 5\n", "--radiuses 1:2:3", 2, "--radiuses"},
+        {"infinite_decimal_limit", "0 0 5\n", "--mode overplot --decimals-below inf", 2, "--decimals-below"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

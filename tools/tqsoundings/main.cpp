@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -46,6 +47,25 @@ struct Options {
     bool csv = false;
     bool progress = false;
 };
+
+// Numbers given as options must be finite (CLI11's own range checks let
+// infinities through to their bounds or print the bound in full), and for
+// sizes and scales also above 0.
+const CLI::Validator FINITE(
+    [](std::string &text) {
+        double value = 0.0;
+        return CLI::detail::lexical_cast(text, value) && std::isfinite(value) ? std::string()
+                                                                              : "must be a finite number";
+    },
+    "FINITE");
+const CLI::Validator FINITE_POSITIVE(
+    [](std::string &text) {
+        double value = 0.0;
+        return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0.0
+                   ? std::string()
+                   : "must be a finite number above 0";
+    },
+    "POSITIVE");
 
 // "from:to:radius" rows into a radius table.
 bool parseRadii(const std::vector<std::string> &rows, TUVIKArray<TUVIKArray<double>> &table, std::string &error)
@@ -107,31 +127,36 @@ int main(int argc, char **argv)
         ->allow_extra_args(false)
         ->capture_default_str();
     app.add_flag("--ground", options.groundRadii, "radii are metres on the ground");
-    app.add_option("--scale", options.scale, "chart scale denominator")
-        ->check(CLI::PositiveNumber)
-        ->capture_default_str();
+    app.add_option("--scale", options.scale, "chart scale denominator")->check(FINITE_POSITIVE)->capture_default_str();
     app.add_option("--budget", options.budget, "memory budget in MiB")->capture_default_str();
     app.add_option("--crs", options.crs,
                    "coordinate system of the input (EPSG:<code>, PROJ string or WKT); "
                    "a local system of metres when absent");
     app.add_option("--unit", options.metresPerUnit, "metres per coordinate unit of the local system")
-        ->check(CLI::PositiveNumber)
+        ->check(FINITE_POSITIVE)
         ->capture_default_str();
     app.add_option("--resolution", options.resolution,
                    "resolution of the input coordinates and depths; the output is written to it")
-        ->check(CLI::PositiveNumber)
+        ->check(FINITE_POSITIVE)
         ->capture_default_str();
     app.add_option("--font-height", options.fontHeight, "label character height, chart millimetres")
-        ->check(CLI::PositiveNumber)
+        ->check(FINITE_POSITIVE)
         ->capture_default_str();
     app.add_option("--font-width", options.fontWidth, "label character width, chart millimetres")
-        ->check(CLI::PositiveNumber)
+        ->check(FINITE_POSITIVE)
         ->capture_default_str();
     app.add_option("--decimals-below", options.decimalsBelow, "labels show one decimal below this depth")
+        ->check(FINITE)
         ->capture_default_str();
     app.add_flag("--csv", options.csv, "write comma-separated lines after an x,y,z,id header");
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        // Help is a success; every other option error is bad input.
+        const int code = app.exit(e);
+        return code == 0 ? 0 : EXIT_INPUT;
+    }
 
     std::string error;
     std::vector<tqsoundings::Sounding> soundings;
