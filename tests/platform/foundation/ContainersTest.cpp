@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using TUVIKPP_3_12_0::TUVIKArray;
@@ -14,15 +15,27 @@ using TUVIKPP_3_12_0::TUVIKType;
 
 namespace {
 
-// Counts live instances, to show what a container destroys.
+// Counts live instances, to show what a container destroys; a copy throws
+// once `copiesBeforeFailure` copies have succeeded (never while it is negative).
 struct Tracked {
     static int alive;
+    static int copiesBeforeFailure;
     int value;
     explicit Tracked(int v = 0) : value(v) { ++alive; }
-    Tracked(const Tracked &other) : value(other.value) { ++alive; }
+    Tracked(const Tracked &other) : value(other.value)
+    {
+        if (copiesBeforeFailure == 0) {
+            copiesBeforeFailure = -1;
+            throw std::runtime_error("copy failed");
+        }
+        if (copiesBeforeFailure > 0)
+            --copiesBeforeFailure;
+        ++alive;
+    }
     ~Tracked() { --alive; }
 };
 int Tracked::alive = 0;
+int Tracked::copiesBeforeFailure = -1;
 
 } // namespace
 
@@ -96,6 +109,38 @@ TEST(TUVIKArray, DestroysElementsItDropsAndHolds)
         a.append(Tracked(7));
         EXPECT_EQ(Tracked::alive, 2);
         EXPECT_EQ(a[1].value, 7);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST(TUVIKArray, AFailingElementCopyLeaksNothingAndLeavesAValidArray)
+{
+    Tracked::alive = 0;
+    {
+        TUVIKArray<Tracked> source{Tracked(1), Tracked(2), Tracked(3), Tracked(4)};
+        const int sourceAlive = Tracked::alive;
+
+        Tracked::copiesBeforeFailure = 2;
+        EXPECT_THROW(TUVIKArray<Tracked> copy(source), std::runtime_error);
+        EXPECT_EQ(Tracked::alive, sourceAlive);
+
+        TUVIKArray<Tracked> target;
+        Tracked::copiesBeforeFailure = 2;
+        EXPECT_THROW(target = source, std::runtime_error);
+        ASSERT_EQ(target.size(), 2u);
+        EXPECT_EQ(target[1].value, 2);
+        EXPECT_EQ(Tracked::alive, sourceAlive + 2);
+
+        // Growing a full array copies every element into fresh storage (after
+        // the appended value); a failure there leaves the elements as they were.
+        TUVIKArray<Tracked> full{Tracked(5), Tracked(6)};
+        const int before = Tracked::alive;
+        Tracked::copiesBeforeFailure = 2;
+        EXPECT_THROW(full.append(Tracked(9)), std::runtime_error);
+        ASSERT_EQ(full.size(), 2u);
+        EXPECT_EQ(full[0].value, 5);
+        EXPECT_EQ(full[1].value, 6);
+        EXPECT_EQ(Tracked::alive, before);
     }
     EXPECT_EQ(Tracked::alive, 0);
 }

@@ -26,10 +26,13 @@ public:
 
     TUVIKArray() = default;
 
-    /// n default-initialised elements.
-    explicit TUVIKArray(size_type n) { setSize(n); }
+    // Every other constructor starts from the empty array, so that one failing
+    // part way through is destroyed and frees what it already built.
 
-    TUVIKArray(std::initializer_list<T> values)
+    /// n default-initialised elements.
+    explicit TUVIKArray(size_type n) : TUVIKArray() { setSize(n); }
+
+    TUVIKArray(std::initializer_list<T> values) : TUVIKArray()
     {
         reserve(static_cast<size_type>(values.size()));
         for (const T &value : values) {
@@ -38,7 +41,7 @@ public:
         }
     }
 
-    TUVIKArray(const TUVIKArray &other) { *this = other; }
+    TUVIKArray(const TUVIKArray &other) : TUVIKArray() { *this = other; }
 
     TUVIKArray(TUVIKArray &&other) noexcept : m_Data(other.m_Data), m_Size(other.m_Size), m_Capacity(other.m_Capacity)
     {
@@ -47,7 +50,8 @@ public:
         other.m_Capacity = 0;
     }
 
-    /// Deep copy; reallocates only when the capacity is too small.
+    /// Deep copy; reallocates only when the capacity is too small. An element
+    /// copy that throws leaves the elements copied before it.
     TUVIKArray &operator=(const TUVIKArray &other)
     {
         if (this == &other)
@@ -55,9 +59,10 @@ public:
         destroyElements(0);
         if (other.m_Size > m_Capacity)
             replaceStorage(other.m_Size);
-        for (size_type i = 0; i < other.m_Size; ++i)
-            new (m_Data + i) T(other.m_Data[i]);
-        m_Size = other.m_Size;
+        while (m_Size < other.m_Size) {
+            new (m_Data + m_Size) T(other.m_Data[m_Size]);
+            ++m_Size;
+        }
         return *this;
     }
 
@@ -88,9 +93,10 @@ public:
         }
         if (n > m_Capacity)
             replaceStorage(n);
-        for (size_type i = m_Size; i < n; ++i)
-            new (m_Data + i) T;
-        m_Size = n;
+        while (m_Size < n) {
+            new (m_Data + m_Size) T;
+            ++m_Size;
+        }
     }
 
     /// Makes room for n elements without changing the size (exactly n, never less).
@@ -149,10 +155,20 @@ private:
             if (m_Size != 0)
                 std::memcpy(static_cast<void *>(fresh), m_Data, sizeof(T) * m_Size);
         } else {
-            for (size_type i = 0; i < m_Size; ++i) {
-                new (fresh + i) T(std::move_if_noexcept(m_Data[i]));
-                m_Data[i].~T();
+            // All elements reach the fresh storage before any old one goes, so
+            // a copy that throws leaves the array as it was.
+            size_type built = 0;
+            try {
+                for (; built < m_Size; ++built)
+                    new (fresh + built) T(std::move_if_noexcept(m_Data[built]));
+            } catch (...) {
+                for (size_type i = 0; i < built; ++i)
+                    fresh[i].~T();
+                ::operator delete(fresh);
+                throw;
             }
+            for (size_type i = 0; i < m_Size; ++i)
+                m_Data[i].~T();
         }
         ::operator delete(m_Data);
         m_Data = fresh;
