@@ -75,6 +75,9 @@ TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKGridHeightSource &other)
       m_VerticalDatum(other.m_VerticalDatum)
 {
     m_Name = other.m_Name;
+    // The base copy starts at status 0; a grid in error has no usable shape, so its copy keeps the error.
+    if (getStatus() == 0 && other.getStatus() != 0)
+        setStatus(other.getStatus());
     placeGrid();
 }
 

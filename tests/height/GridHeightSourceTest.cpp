@@ -115,6 +115,12 @@ TEST(TUVIKGridHeightSource, BadGridsAreInError)
         EXPECT_EQ(grid.getMinMaxHeight(min, max), c.status) << c.name;
         TUVIKnBox<double, 2> extent;
         EXPECT_EQ(grid.getExtent(extent), c.status) << c.name;
+
+        // A copy of a grid in error is in error too, not an empty grid reporting success.
+        const TUVIKGridHeightSource copy(grid);
+        EXPECT_EQ(copy.getStatus(), c.status) << c.name;
+        EXPECT_EQ(copy.getHeight(x, y, status), kDummy) << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
     }
     const TUVIKGridHeightSource badSystem(TUVIKCoordSystem("not a system"), TUVIKGridHeightSource::Layout(),
                                           TUVIKArray<float>(), kNoData, TUVIKGridHeightSource::NEAREST, kDummy);
