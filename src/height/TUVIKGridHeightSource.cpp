@@ -54,6 +54,11 @@ TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKCoordSystem &coordSys, c
         setStatus(Status::PIXEL_SIZE_NOT_POSITIVE);
         return;
     }
+    // Positions become sample coordinates through the reciprocal of the pixel size.
+    if (!std::isfinite(1.0 / layout.pixelSizeX) || !std::isfinite(1.0 / layout.pixelSizeY)) {
+        setStatus(Status::PIXEL_SIZE_TOO_SMALL);
+        return;
+    }
     if (!std::isfinite(layout.originX) || !std::isfinite(layout.originY)) {
         setStatus(Status::COORDINATE_NOT_FINITE);
         return;

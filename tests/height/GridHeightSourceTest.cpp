@@ -92,6 +92,7 @@ TEST(TUVIKGridHeightSource, BadGridsAreInError)
         {"pixel size zero", 3, 4, 0, 0, 1, Status::PIXEL_SIZE_NOT_POSITIVE},
         {"pixel size negative", 3, 4, 0, 1, -2, Status::PIXEL_SIZE_NOT_POSITIVE},
         {"pixel size NaN", 3, 4, 0, std::nan(""), 1, Status::PIXEL_SIZE_NOT_POSITIVE},
+        {"pixel size without a finite reciprocal", 3, 4, 0, 1, 1e-310, Status::PIXEL_SIZE_TOO_SMALL},
         {"origin NaN", 3, 4, std::nan(""), 1, 1, Status::COORDINATE_NOT_FINITE},
     };
     for (const Case &c : cases) {

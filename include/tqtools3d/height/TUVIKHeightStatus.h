@@ -30,6 +30,8 @@ constexpr long RECT_CORNER_TOO_SHORT = 122542;
 constexpr long PIXEL_SIZE_NOT_POSITIVE = 122543;
 /// A rectangle's maximum corner lies below or left of its minimum corner.
 constexpr long RECT_REVERSED = 122544;
+/// A grid's pixel size is so small that its reciprocal is not a finite number.
+constexpr long PIXEL_SIZE_TOO_SMALL = 122549;
 /// A grid's value count is not rows x columns.
 constexpr long GRID_SIZE_MISMATCH = 122545;
 /// readRaster: the requested block reaches outside the raster.
