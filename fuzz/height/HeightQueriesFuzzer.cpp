@@ -159,7 +159,8 @@ TUVIKArray<float> toArray(const std::vector<float> &values)
     return array;
 }
 
-bool usablePixelSize(double size) { return std::isfinite(size) && size > 0.0; }
+// Finite, positive and with a finite reciprocal, as the grid demands.
+bool usablePixelSize(double size) { return std::isfinite(size) && size > 0.0 && std::isfinite(1.0 / size); }
 
 bool expectedUsable(const Grid &grid)
 {
