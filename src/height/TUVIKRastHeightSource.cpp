@@ -142,8 +142,10 @@ long TUVIKRastHeightSource::sampleGridSize(const TupleList &rect, std::uint32_t 
     if (numRows > MAX_SAMPLES || numCols > MAX_SAMPLES ||
         static_cast<std::uint64_t>(numRows) * static_cast<std::uint64_t>(numCols) > MAX_SAMPLES)
         return Status::TOO_MANY_SAMPLES;
-    rows = static_cast<std::uint32_t>(numRows);
-    cols = static_cast<std::uint32_t>(numCols);
+    // A grid without a row or without a column has no samples: no rows to walk either.
+    const bool empty = numRows == 0 || numCols == 0;
+    rows = empty ? 0 : static_cast<std::uint32_t>(numRows);
+    cols = empty ? 0 : static_cast<std::uint32_t>(numCols);
     return 0;
 }
 

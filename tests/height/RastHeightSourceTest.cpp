@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 using namespace heighttest;
@@ -165,6 +166,23 @@ TEST(TUVIKRastHeightSource, QueryReadsEveryPointAndStepsProgressOncePerPoint)
     EXPECT_EQ(xOut, 2.0);
     EXPECT_EQ(yOut, 1.0);
     EXPECT_EQ(status, 0);
+}
+
+// A centred strip narrower than half a pixel has 0 columns, whatever its
+// length; its queries answer at once instead of walking 2e9 empty rows.
+TEST(TUVIKRastHeightSource, StripWithoutAColumnGivesNoPointsAtOnce)
+{
+    ScriptedRaster raster(true, 1, 1, kDummy);
+    const auto started = std::chrono::steady_clock::now();
+    Points3D out;
+    EXPECT_EQ(raster.queryRect(rectangle(0, 0, 0.1, 2e9), out, nullptr), 0);
+    EXPECT_EQ(out.size(), 0u);
+    EXPECT_EQ(raster.calcRectXY(rectangle(0, 0, 0.1, 2e9), out), 0);
+    EXPECT_EQ(out.size(), 0u);
+    TUVIKVector3D min, max;
+    EXPECT_EQ(raster.getMinMax(rectangle(0, 0, 0.1, 2e9), min, max), 0);
+    EXPECT_EQ(min, TUVIKVector3D(kDummy, kDummy, kDummy));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0);
 }
 
 TEST(TUVIKRastHeightSource, FailingHeightStopsTheQueryAndTheProgress)
