@@ -384,17 +384,18 @@ public:
             return;
         }
         Points3D expected;
+        expected.setSize(all.size()); // the array grows exactly: size it once
+        Points3D::size_type kept = 0;
         for (const TUVIKVector3D &p : all) {
             long pointStatus = -1;
-            if (poly.isPointInPolygon(p.x, p.y, pointStatus, false)) {
-                expected.setSize(expected.size() + 1);
-                expected[expected.size() - 1] = p;
-            }
+            if (poly.isPointInPolygon(p.x, p.y, pointStatus, false))
+                expected[kept++] = p;
             if (pointStatus != 0) {
                 check(status == pointStatus);
                 return;
             }
         }
+        expected.setSize(kept);
         check(status == 0 && inside.size() == expected.size());
         for (Points3D::size_type k = 0; k < inside.size(); ++k)
             check(same(inside[k].x, expected[k].x) && same(inside[k].y, expected[k].y) &&
