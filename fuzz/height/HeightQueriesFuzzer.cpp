@@ -500,8 +500,11 @@ public:
             check(index < points.size() && points[static_cast<Points3D::size_type>(index)].x == start.x &&
                   points[static_cast<Points3D::size_type>(index)].y == start.y);
             const std::size_t next = index + static_cast<std::size_t>(std::max(steps, 1.0));
+            // Rounding, plus the axis snapping: a difference of at most 1e-10
+            // counts as none, so a segment that short may be walked along
+            // the other axis.
             const double tolerance =
-                1e-9 * (step + std::fabs(start.x) + std::fabs(start.y) + std::fabs(end.x) + std::fabs(end.y));
+                1e-9 * (step + std::fabs(start.x) + std::fabs(start.y) + std::fabs(end.x) + std::fabs(end.y)) + 3e-10;
             for (std::size_t k = index; k < next; ++k) {
                 check(k + 1 < points.size());
                 const TUVIKVector3D &a = points[static_cast<Points3D::size_type>(k)];
