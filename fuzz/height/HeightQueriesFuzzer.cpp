@@ -203,6 +203,10 @@ public:
         const double z = m_Source.getHeight(x, y, status);
         check(same(x, inX) && same(y, inY)); // never moved
         check(status == m_Source.getStatus());
+        double xOut = 0, yOut = 0;
+        long fiveStatus = -1;
+        check(same(m_Source.getHeight(inX, inY, xOut, yOut, fiveStatus), z));
+        check(same(xOut, inX) && same(yOut, inY) && fiveStatus == status);
         return z;
     }
 
@@ -305,6 +309,50 @@ public:
         return std::trunc(quotient + kRoundOffEpsilon) > whole ? whole + 2 : whole + 1;
     }
 
+    // The status and count of queryNumberOfPoints: the corner checks, then
+    // the refusals of unusable, reversed and oversized rectangles, then rows x
+    // columns.
+    void checkCount(const TupleList &rect, long status, unsigned long count)
+    {
+        if (status != 0)
+            check(count == 0);
+        if (rect.size() < 2) {
+            check(status == Status::RECT_TOO_FEW_CORNERS);
+            return;
+        }
+        if (rect[0].size() < 2 || rect[1].size() < 2) {
+            check(status == Status::RECT_CORNER_TOO_SHORT);
+            return;
+        }
+        if (!usable()) {
+            check(status != 0);
+            return;
+        }
+        const double minX = rect[0][0], minY = rect[0][1], maxX = rect[1][0], maxY = rect[1][1];
+        if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) {
+            check(status == Status::COORDINATE_NOT_FINITE);
+            return;
+        }
+        if (maxX < minX || maxY < minY) {
+            check(status == Status::RECT_REVERSED);
+            return;
+        }
+        const double limit = 2147483648.0;
+        const double rowQuotient = (maxY - minY) / m_Grid.layout.pixelSizeY;
+        const double colQuotient = (maxX - minX) / m_Grid.layout.pixelSizeX;
+        if (!(rowQuotient < limit) || !(colQuotient < limit)) {
+            check(status == Status::TOO_MANY_SAMPLES);
+            return;
+        }
+        const double rows = expectedCount(rowQuotient, m_Grid.layout.pixelCentered);
+        const double cols = expectedCount(colQuotient, m_Grid.layout.pixelCentered);
+        if (rows > limit || cols > limit || rows * cols > limit) {
+            check(status == Status::TOO_MANY_SAMPLES);
+            return;
+        }
+        check(status == 0 && count == rows * cols);
+    }
+
     // queryNumberOfPoints, queryRect (or getRect) and the rectangle minimum
     // and maximum of one rectangle, checked against each other and the
     // brute-force heights.
@@ -312,6 +360,7 @@ public:
     {
         long countStatus = -1;
         const unsigned long count = m_Source.queryNumberOfPoints(rect, countStatus);
+        checkCount(rect, countStatus, count);
         if (countStatus == 0 && count > kMaxPointsPerQuery)
             return;
         if (countStatus == 0)
