@@ -20,6 +20,14 @@ namespace {
 
 bool isUsablePixelSize(double size) { return std::isfinite(size) && size > 0.0; }
 
+// Whether the far edge of `count` pixels from `origin`, and its distance from
+// the origin, are finite: positions are located by that distance.
+bool hasFiniteExtent(double origin, std::uint32_t count, double pixelSize)
+{
+    const double farEdge = origin + count * pixelSize;
+    return std::isfinite(farEdge) && std::isfinite(farEdge - origin);
+}
+
 // Index of the nearest sample to sample coordinate `u` >= -0.5 (whole
 // numbers at the samples), clamped to the grid; points inside the extent
 // never give less, so truncation rounds.
@@ -59,7 +67,9 @@ TUVIKGridHeightSource::TUVIKGridHeightSource(const TUVIKCoordSystem &coordSys, c
         setStatus(Status::PIXEL_SIZE_TOO_SMALL);
         return;
     }
-    if (!std::isfinite(layout.originX) || !std::isfinite(layout.originY)) {
+    if (!std::isfinite(layout.originX) || !std::isfinite(layout.originY) ||
+        !hasFiniteExtent(layout.originX, layout.numCols, layout.pixelSizeX) ||
+        !hasFiniteExtent(layout.originY, layout.numRows, layout.pixelSizeY)) {
         setStatus(Status::COORDINATE_NOT_FINITE);
         return;
     }

@@ -94,6 +94,7 @@ TEST(TUVIKGridHeightSource, BadGridsAreInError)
         {"pixel size NaN", 3, 4, 0, std::nan(""), 1, Status::PIXEL_SIZE_NOT_POSITIVE},
         {"pixel size without a finite reciprocal", 3, 4, 0, 1, 1e-310, Status::PIXEL_SIZE_TOO_SMALL},
         {"origin NaN", 3, 4, std::nan(""), 1, 1, Status::COORDINATE_NOT_FINITE},
+        {"extent beyond the doubles", 3, 4, -1e308, 1e308, 1, Status::COORDINATE_NOT_FINITE},
     };
     for (const Case &c : cases) {
         TUVIKGridHeightSource::Layout layout;

@@ -43,8 +43,8 @@ public:
 
     /// Takes over `values` (numRows x numCols of them). A wrong count, a pixel
     /// size that is not positive (or so small that its reciprocal is not
-    /// finite), an origin that is not finite or a coordinate system in error
-    /// leave the source in error.
+    /// finite), an origin or far extent edge that is not finite or a
+    /// coordinate system in error leave the source in error.
     TUVIKGridHeightSource(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSys, const Layout &layout,
                           TUVIKPP_3_12_0::TUVIKArray<float> values, float noDataValue, Interpolation_Type interpolation,
                           double dummyValue);

@@ -18,7 +18,7 @@ constexpr long LINE_FIRST_VERTEX_NOT_2D = 122525;
 constexpr long STEP_NOT_POSITIVE = 122526;
 /// A line or rectangle would give more than TUVIKHeightSource::MAX_SAMPLES positions.
 constexpr long TOO_MANY_SAMPLES = 122527;
-/// A line vertex or rectangle corner has an x or y that is not a finite number.
+/// A line vertex, rectangle corner or grid extent has an x or y that is not a finite number.
 constexpr long COORDINATE_NOT_FINITE = 122528;
 /// A line vertex tuple holds fewer than 2 values.
 constexpr long VERTEX_TOO_SHORT = 122529;
