@@ -162,10 +162,19 @@ TUVIKArray<float> toArray(const std::vector<float> &values)
 // Finite, positive and with a finite reciprocal, as the grid demands.
 bool usablePixelSize(double size) { return std::isfinite(size) && size > 0.0 && std::isfinite(1.0 / size); }
 
+// The far edge of the extent along one axis and its distance from the origin are finite.
+bool finiteExtent(double origin, std::uint32_t count, double pixel)
+{
+    const double farEdge = origin + count * pixel;
+    return std::isfinite(farEdge) && std::isfinite(farEdge - origin);
+}
+
 bool expectedUsable(const Grid &grid)
 {
-    return usablePixelSize(grid.layout.pixelSizeX) && usablePixelSize(grid.layout.pixelSizeY) &&
-           std::isfinite(grid.layout.originX) && std::isfinite(grid.layout.originY) &&
+    const auto &layout = grid.layout;
+    return usablePixelSize(layout.pixelSizeX) && usablePixelSize(layout.pixelSizeY) && std::isfinite(layout.originX) &&
+           std::isfinite(layout.originY) && finiteExtent(layout.originX, layout.numCols, layout.pixelSizeX) &&
+           finiteExtent(layout.originY, layout.numRows, layout.pixelSizeY) &&
            grid.values.size() == static_cast<std::size_t>(grid.layout.numRows) * grid.layout.numCols;
 }
 
