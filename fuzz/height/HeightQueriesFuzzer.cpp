@@ -239,10 +239,6 @@ public:
             return;
         }
         const auto &layout = m_Grid.layout;
-        // Past the double range the positions no longer say which sample is meant.
-        if (!std::isfinite(x - layout.originX) || !std::isfinite(y - layout.originY) ||
-            !std::isfinite(extent.getMax(0) - extent.getMin(0)) || !std::isfinite(extent.getMax(1) - extent.getMin(1)))
-            return;
         const auto cols = nearestSamples(x, layout.originX, layout.pixelSizeX, m_Grid.shift(), layout.numCols);
         const auto rows = nearestSamples(y, layout.originY, layout.pixelSizeY, m_Grid.shift(), layout.numRows);
         if (!m_Grid.bilinear) {
