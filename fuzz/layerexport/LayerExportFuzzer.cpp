@@ -1,16 +1,17 @@
-// Whole-layer exports of a file layer decoded from the bytes: lines,
-// polygons with islands (empty rings included, rings of 1 to 5 values per
-// vertex handed out by the source), symbols, soundings and spot heights at
-// stored positions up to the ends of the 32-bit range, in a coordinate system
-// with a usable scaler, a scaler in error or none, under a cover that takes
-// some features or none. The importer may fail at a chosen call with a chosen
-// status; the source may fail to open, to close, to read a feature, to move
-// along a ring, or hand out a point record without geometry. Every call the
-// importer and the layer receive is recorded and compared with the sequence
-// built here from the protocol: kinds in order, brackets paired, vertices
-// converted by the scaler, the source closed once, endImport only after a
-// whole export, nothing after the first failure. Now and then the layer is
-// exported once more into the 3-D point importer.
+// Whole-layer exports (through exportTo(importer), or exportTo(importer, "")
+// which refuses a layer without a cover) of a file layer decoded from the
+// bytes: lines, polygons with islands (empty rings included, rings of 1 to 5
+// values per vertex handed out by the source), symbols, soundings and spot
+// heights at stored positions up to the ends of the 32-bit range, in a
+// coordinate system with a usable scaler, a scaler in error or none, under a
+// cover that takes some features or none. The importer may fail at a chosen
+// call with a chosen status; the source may fail to open, to close, to read a
+// feature, to move along a ring, or hand out a point record without geometry.
+// Every call the importer and the layer receive is recorded and compared with
+// the sequence built here from the protocol: kinds in order, brackets paired,
+// vertices converted by the scaler, the source closed once, endImport only
+// after a whole export, nothing after the first failure. Now and then the
+// layer is exported once more into the 3-D point importer.
 #include <tqtools3d/import/TUVIK3DPointImporter.h>
 #include <tqtools3d/import/TUVIKImporter.h>
 #include <tqtools3d/layerexport/TUVIKLayerExportStatus.h>
@@ -19,6 +20,7 @@
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/platform/filelayer/FeatureStruct.h>
 #include <tqtools3d/platform/filelayer/TUVIKFileLayer.h>
+#include <tqtools3d/platform/foundation/TUVIKUString.h>
 
 #include <cfloat>
 #include <cmath>
@@ -162,6 +164,7 @@ struct Model {
     long closeStatus = 0;
     SourceFault fault;
     bool alsoPointImporter = false;
+    bool emptyAttribute = false; ///< through exportTo(importer, ""), which refuses a layer without a cover
     std::vector<Shape> shapes;
     std::vector<PointFeature> pointFeatures;
 };
@@ -227,6 +230,7 @@ Model readModel(Reader &in)
             model.fault.noRecord = how % 3 == 1;
     }
     model.alsoPointImporter = faults & 16;
+    model.emptyAttribute = faults & 32;
 
     std::size_t vertices = 0;
     while (!in.done() && model.shapes.size() + model.pointFeatures.size() < kMaxFeatures && vertices < kMaxVertices) {
@@ -568,6 +572,8 @@ public:
             return m_Model.failStatus;
         calls.push_back({Call::OpenSource, {}});
         long status = m_Model.openStatus;
+        if (status == 0 && m_Model.emptyAttribute && !m_Model.hasCover)
+            status = ExportStatus::NO_COVER;
         if (status == 0)
             status = features();
         calls.push_back({Call::CloseSource, {}});
@@ -773,7 +779,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Log received;
     layer.log = &received;
     Recorder recorder(received, model.failAt, model.failStatus);
-    const long status = TUVIKLayerExporter(layer).exportTo(recorder);
+    TUVIKLayerExporter exporter(layer);
+    const auto exportInto = [&](TQTIN_3_12_0::TUVIKImporter &importer) {
+        return model.emptyAttribute ? exporter.exportTo(importer, TUVIKPP_3_12_0::TUVIKUString(""))
+                                    : exporter.exportTo(importer);
+    };
+    const long status = exportInto(recorder);
     Oracle oracle(model, scaler, model.failAt);
     const long expectedStatus = oracle.run();
     checkCalls(received, oracle.calls);
@@ -785,7 +796,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Log opens;
     layer.log = &opens;
     TQTIN_3_12_0::TUVIK3DPointImporter points;
-    const long pointStatus = TUVIKLayerExporter(layer).exportTo(points);
+    const long pointStatus = exportInto(points);
     Oracle whole(model, scaler, 0);
     check(pointStatus == whole.run());
     Log expectedOpens, expectedPoints;
