@@ -410,7 +410,7 @@ public:
         if (fails(POLY_READ, status))
             return {};
         TUVIKType<IOPRawPoly> stored = m_Inner->getPolyPoints(feature, withZ, generalised, a, b, t, skip, status);
-        const Shape &shape = m_Model.shapes[static_cast<std::size_t>(m_ShapeOfFeature[feature])];
+        const Shape &shape = m_Model.shapes[static_cast<std::size_t>(shapeOfFeature[feature])];
         if (status != 0 || skip || !shape.handedOut)
             return stored;
         TUVIKType<IOPRawPoly> polygon(new HandedOutRing(shape.rings[0]));
@@ -431,7 +431,7 @@ public:
         return readPoint(SPH_READ, &ioprocclass::SphGet, feature, point, status);
     }
 
-    std::vector<long> m_ShapeOfFeature; ///< index into model.shapes by feature number
+    std::vector<long> shapeOfFeature; ///< index into model.shapes by feature number
 
 private:
     bool fails(int op, long &status)
@@ -523,7 +523,7 @@ void fillLayer(RecordedLayer &layer, Model &model)
     if (model.hasCover)
         layer.setCover(
             TUVIKCover(TUVIKnBox<double, 2>(model.cover[0], model.cover[1], model.cover[2], model.cover[3])));
-    std::vector<long> &shapeOf = layer.source().m_ShapeOfFeature;
+    std::vector<long> &shapeOf = layer.source().shapeOfFeature;
     // Features are added in an order mixed from the decoded kinds, so that
     // the export must sort them into its own order.
     std::size_t nextShape = 0, nextPoint = 0;
