@@ -8,6 +8,8 @@
 #include <tqtools3d/height/TUVIKGridHeightSource.h>
 #include <tqtools3d/height/TUVIKHeightStatus.h>
 
+#include "support/FuzzInput.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -19,6 +21,10 @@
 #include <vector>
 
 namespace {
+
+using tqfuzz::check;
+using tqfuzz::Reader;
+using tqfuzz::same;
 
 using TQTIN_3_12_0::TUVIKGridHeightSource;
 using TUVIKCompGeom::TUVIKPolygonPrimitive;
@@ -37,35 +43,6 @@ constexpr std::uint32_t kMaxSide = 64;
 constexpr double kMaxPointsPerQuery = 100000;
 constexpr double kMaxPointsPerInput = 400000;
 constexpr double kRoundOffEpsilon = 1e-6;
-
-// Aborts with the line of the failed check, so a finding names its invariant.
-void check(bool holds, int line = __builtin_LINE())
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-// Equal, or both NaN (the dummy value may be NaN).
-bool same(double a, double b) { return a == b || (a != a && b != b); }
-
-struct Reader {
-    const std::uint8_t *data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool done() const { return at >= size; }
-    std::uint8_t next() { return at < size ? data[at++] : 0; }
-    template <typename T> T raw()
-    {
-        unsigned char bytes[sizeof(T)] = {};
-        for (unsigned char &byte : bytes)
-            byte = next();
-        T value;
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-};
 
 // Doubles that break arithmetic, then small multiples of a quarter, then raw bits.
 double readSpecial(Reader &in)

@@ -22,6 +22,8 @@
 #include <tqtools3d/platform/filelayer/TUVIKFileLayer.h>
 #include <tqtools3d/platform/foundation/TUVIKUString.h>
 
+#include "support/FuzzInput.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -33,6 +35,10 @@
 #include <vector>
 
 namespace {
+
+using tqfuzz::check;
+using tqfuzz::Reader;
+using tqfuzz::same;
 
 using TQTIN_3_12_0::TUVIKLayerExporter;
 using TUVIKPP_3_12_0::FeatureStruct;
@@ -53,35 +59,6 @@ constexpr std::size_t kMaxVertices = 3000;
 constexpr std::uint32_t kMaxRingVertices = 64;
 constexpr std::uint32_t kMaxIslands = 4;
 constexpr std::uint32_t kMaxPointsPerFeature = 6;
-
-// Aborts with the line of the failed check, so a finding names its invariant.
-void check(bool holds, int line = __builtin_LINE())
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-// Equal, or both NaN (a scaler in error still converts point features).
-bool same(double a, double b) { return a == b || (a != a && b != b); }
-
-struct Reader {
-    const std::uint8_t *data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool done() const { return at >= size; }
-    std::uint8_t next() { return at < size ? data[at++] : 0; }
-    template <typename T> T raw()
-    {
-        unsigned char bytes[sizeof(T)] = {};
-        for (unsigned char &byte : bytes)
-            byte = next();
-        T value;
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-};
 
 // Stored integers: the ends of the 32-bit range, small values, raw bits.
 long readStored(Reader &in)

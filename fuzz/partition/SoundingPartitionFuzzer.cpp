@@ -10,6 +10,8 @@
 #include <tqtools3d/partition/TUVIKSoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 
+#include "support/FuzzInput.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -24,6 +26,10 @@
 
 namespace {
 
+using tqfuzz::check;
+using tqfuzz::Reader;
+using tqfuzz::same;
+
 using TQTIN_3_12_0::TUVIKPartition;
 using TQTIN_3_12_0::TUVIKSoundingPartition;
 using TQTIN_3_12_0::TUVIKSoundingSource;
@@ -36,40 +42,11 @@ constexpr std::size_t kMaxPartitions = 20000;
 constexpr double kBytesPerMegabyte = 1048576.0;
 constexpr std::uint32_t kMaxPointsCap = 100000000;
 
-// Aborts with the line of the failed check, so a finding names its invariant.
-void check(bool holds, int line = __builtin_LINE())
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-// Equal, or both NaN (a NaN buffer gives NaN count boxes).
-bool same(double a, double b) { return a == b || (a != a && b != b); }
-
 bool sameBox(const Box &a, const Box &b)
 {
     return same(a.getMin(0), b.getMin(0)) && same(a.getMin(1), b.getMin(1)) && same(a.getMax(0), b.getMax(0)) &&
            same(a.getMax(1), b.getMax(1));
 }
-
-struct Reader {
-    const std::uint8_t *data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool done() const { return at >= size; }
-    std::uint8_t next() { return at < size ? data[at++] : 0; }
-    template <typename T> T raw()
-    {
-        unsigned char bytes[sizeof(T)] = {};
-        for (unsigned char &byte : bytes)
-            byte = next();
-        T value;
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-};
 
 // Finite doubles that break arithmetic, the non-finite ones when allowed,
 // small multiples of a quarter, and raw bits.

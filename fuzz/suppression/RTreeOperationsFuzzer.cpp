@@ -5,6 +5,8 @@
 #include <tqtools3d/suppression/TUVIKSoundingRTreeCoverLeaf.h>
 #include <tqtools3d/suppression/TUVIKSoundingRTreeRadLeaf.h>
 
+#include "support/FuzzInput.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,15 +19,9 @@ using Tree = TUVIKPP_3_12_0::TUVIKRTree<double, 2>;
 using Internal = TUVIKPP_3_12_0::TUVIKRTreeInternal<double, 2>;
 using Leaf = TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2>;
 using Box = TUVIKPP_3_12_0::TUVIKnBox<double, 2>;
+using tqfuzz::check;
+using tqfuzz::Reader;
 using TQTIN_3_12_0::TUVIKSoundingRTreeLeaf;
-
-struct Reader {
-    const std::uint8_t *data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool done() const { return at >= size; }
-    std::uint8_t next() { return at < size ? data[at++] : 0; }
-};
 
 Box readBox(Reader &in)
 {
@@ -42,12 +38,6 @@ std::vector<std::int64_t> ids(const Tree::LeafList &leaves)
         result.push_back(static_cast<const TUVIKSoundingRTreeLeaf *>(leaf)->m_Sounding.id);
     std::sort(result.begin(), result.end());
     return result;
-}
-
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
 }
 
 } // namespace

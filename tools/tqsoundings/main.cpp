@@ -51,21 +51,19 @@ struct Options {
 // Numbers given as options must be finite (CLI11's own range checks let
 // infinities through to their bounds or print the bound in full), and for
 // sizes and scales also above 0.
-const CLI::Validator FINITE(
-    [](std::string &text) {
-        double value = 0.0;
-        return CLI::detail::lexical_cast(text, value) && std::isfinite(value) ? std::string()
-                                                                              : "must be a finite number";
-    },
-    "FINITE");
-const CLI::Validator FINITE_POSITIVE(
-    [](std::string &text) {
-        double value = 0.0;
-        return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0.0
-                   ? std::string()
-                   : "must be a finite number above 0";
-    },
-    "POSITIVE");
+CLI::Validator finiteNumber(bool aboveZero)
+{
+    return CLI::Validator(
+        [aboveZero](std::string &text) {
+            double value = 0.0;
+            const bool valid =
+                CLI::detail::lexical_cast(text, value) && std::isfinite(value) && (!aboveZero || value > 0.0);
+            if (valid)
+                return std::string();
+            return std::string(aboveZero ? "must be a finite number above 0" : "must be a finite number");
+        },
+        aboveZero ? "POSITIVE" : "FINITE");
+}
 
 // "from:to:radius" rows into a radius table.
 bool parseRadii(const std::vector<std::string> &rows, TUVIKArray<TUVIKArray<double>> &table, std::string &error)
@@ -127,26 +125,28 @@ int main(int argc, char **argv)
         ->allow_extra_args(false)
         ->capture_default_str();
     app.add_flag("--ground", options.groundRadii, "radii are metres on the ground");
-    app.add_option("--scale", options.scale, "chart scale denominator")->check(FINITE_POSITIVE)->capture_default_str();
+    app.add_option("--scale", options.scale, "chart scale denominator")
+        ->check(finiteNumber(true))
+        ->capture_default_str();
     app.add_option("--budget", options.budget, "memory budget in MiB")->capture_default_str();
     app.add_option("--crs", options.crs,
                    "coordinate system of the input (EPSG:<code>, PROJ string or WKT); "
                    "a local system of metres when absent");
     app.add_option("--unit", options.metresPerUnit, "metres per coordinate unit of the local system")
-        ->check(FINITE_POSITIVE)
+        ->check(finiteNumber(true))
         ->capture_default_str();
     app.add_option("--resolution", options.resolution,
                    "resolution of the input coordinates and depths; the output is written to it")
-        ->check(FINITE_POSITIVE)
+        ->check(finiteNumber(true))
         ->capture_default_str();
     app.add_option("--font-height", options.fontHeight, "label character height, chart millimetres")
-        ->check(FINITE_POSITIVE)
+        ->check(finiteNumber(true))
         ->capture_default_str();
     app.add_option("--font-width", options.fontWidth, "label character width, chart millimetres")
-        ->check(FINITE_POSITIVE)
+        ->check(finiteNumber(true))
         ->capture_default_str();
     app.add_option("--decimals-below", options.decimalsBelow, "labels show one decimal below this depth")
-        ->check(FINITE)
+        ->check(finiteNumber(false))
         ->capture_default_str();
     app.add_flag("--csv", options.csv, "write comma-separated lines after an x,y,z,id header");
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");

@@ -30,8 +30,6 @@ constexpr long RECT_CORNER_TOO_SHORT = 122542;
 constexpr long PIXEL_SIZE_NOT_POSITIVE = 122543;
 /// A rectangle's maximum corner lies below or left of its minimum corner.
 constexpr long RECT_REVERSED = 122544;
-/// A grid's pixel size is so small that its reciprocal is not a finite number.
-constexpr long PIXEL_SIZE_TOO_SMALL = 122549;
 /// A grid's value count is not rows x columns.
 constexpr long GRID_SIZE_MISMATCH = 122545;
 /// readRaster: the requested block reaches outside the raster.
@@ -40,6 +38,8 @@ constexpr long READ_OUTSIDE_RASTER = 122546;
 constexpr long READ_BAD_BUFFER = 122547;
 /// readRaster: the raster has no such band.
 constexpr long READ_NO_SUCH_BAND = 122548;
+/// A grid's pixel size is so small that its reciprocal is not a finite number.
+constexpr long PIXEL_SIZE_TOO_SMALL = 122549;
 /// readRaster and getMinMaxHeight: not provided by the raster base; subclasses override them.
 constexpr long NOT_PROVIDED = 700028;
 /// calcLineXY: the line has fewer than 2 vertices.
