@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 using TQTIN_3_12_0::TUVIK3DPointImporter;
@@ -132,6 +133,39 @@ void BM_StreamPointImporter(benchmark::State &state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
 }
 
+// The same two-level layout as a plain table of block pointers, with the
+// block size TUVIKHat reaches for n: the floor of a shift-and-mask read, to
+// tell the layout's cost over std::vector from the class's own.
+class BareBlockTable {
+public:
+    const TUVIKVector3D &operator[](std::uint32_t i) const { return m_Table[i >> m_Shift][i & m_Mask]; }
+
+    void fill(std::uint32_t n)
+    {
+        TUVIKHat<TUVIKVector3D> sized;
+        appendTo(sized, n);
+        const std::uint32_t blockSize = sized.blockSize();
+        m_Shift = 0;
+        while ((std::uint32_t(1) << m_Shift) < blockSize)
+            ++m_Shift;
+        m_Mask = blockSize - 1;
+        for (std::uint32_t first = 0; first < n; first += blockSize) {
+            m_Blocks.emplace_back(new TUVIKVector3D[blockSize]);
+            m_Table.push_back(m_Blocks.back().get());
+            for (std::uint32_t i = first; i < n && i < first + blockSize; ++i)
+                m_Table.back()[i - first] = vectorFor(i);
+        }
+    }
+
+private:
+    std::uint32_t m_Shift = 0;
+    std::uint32_t m_Mask = 0;
+    std::vector<std::unique_ptr<TUVIKVector3D[]>> m_Blocks;
+    std::vector<TUVIKVector3D *> m_Table;
+};
+
+void fillBareTable(BareBlockTable &table, std::uint32_t n) { table.fill(n); }
+
 template <typename Sequence, typename Fill, typename Read> void runReads(benchmark::State &state, Fill fill, Read read)
 {
     const std::uint32_t n = elementCount();
@@ -168,6 +202,10 @@ void BM_RandomReadVector(benchmark::State &state)
 void BM_RandomReadDeque(benchmark::State &state)
 {
     runReads<std::deque<TUVIKVector3D>>(state, pushTo<std::deque<TUVIKVector3D>>, randomSum<std::deque<TUVIKVector3D>>);
+}
+void BM_RandomReadBareTable(benchmark::State &state)
+{
+    runReads<BareBlockTable>(state, fillBareTable, randomSum<BareBlockTable>);
 }
 // The generator alone, to show how much of a random read it accounts for.
 void BM_RandomIndexOnly(benchmark::State &state)
@@ -254,6 +292,7 @@ BENCHMARK(BM_SequentialReadDeque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomReadHat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomReadVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomReadDeque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomReadBareTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomIndexOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryHat)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryVector)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -268,6 +307,8 @@ int main(int argc, char **argv)
         {"BM_SequentialReadHat", "BM_SequentialReadVector", 1.2, "sequential indexed reads"},
         {"BM_RandomReadHat", "BM_RandomReadVector", 1.2, "random indexed reads"},
         {"BM_RandomReadHat", "BM_RandomReadDeque", 0.5, "random indexed reads vs std::deque"},
+        {"BM_RandomReadHat", "BM_RandomReadBareTable", 0.0, "random reads vs a bare table of block pointers"},
+        {"BM_RandomReadBareTable", "BM_RandomReadVector", 0.0, "the bare two-level layout vs std::vector"},
         {"BM_StreamPointImporter", "BM_AppendHat", 1.5, "point importer over the bare append"},
     };
     int exitCode = tqbench::runAndReportRatios(argc, argv, ratios);
