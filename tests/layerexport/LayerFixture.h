@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tqtest {
 
@@ -26,7 +27,7 @@ inline TUVIKPP_3_12_0::TUVIKCoordSystem scaledSystem(double originX, double orig
 class FaultySource : public TUVIKPP_3_12_0::ioprocclass {
 public:
     struct Fault {
-        std::string op;
+        std::string_view op;
         int atCall = 0;
         long status = 0;
     };
