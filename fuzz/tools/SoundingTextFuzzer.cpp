@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!std::isfinite(s.position.x) || !std::isfinite(s.position.y) || !std::isfinite(s.position.z))
             __builtin_trap();
     std::ostringstream out;
-    tqsoundings::writeSoundingText(out, soundings, size % 2 == 0, static_cast<int>(size % 14) - 1);
+    const tqsoundings::Decimals decimals{static_cast<int>(size % 14) - 1, static_cast<int>(size % 15) - 1};
+    tqsoundings::writeSoundingText(out, soundings, size % 2 == 0, decimals);
     return 0;
 }

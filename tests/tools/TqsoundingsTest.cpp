@@ -89,6 +89,27 @@ TEST(tqsoundings, ReadsSeparatedTextWithAHeaderAndWritesCsv)
     EXPECT_NE(run.output.find("20.00,0.00,7.00,2\n"), std::string::npos); // to the 1 cm resolution
 }
 
+TEST(tqsoundings, WritesPositionsAndDepthsToTheirResolutions)
+{
+    const struct {
+        const char *name;
+        std::string input;
+        std::string arguments;
+        std::string output;
+    } cases[] = {
+        {"planar_default", "20.004 -0.004 7.006 2\n", "", "20.00 0.00 7.01 2\n"},
+        // Degrees keep about a centimetre by default, not 0.01 degrees.
+        {"geographic_default", "-122.51234567 47.25 5.123 1\n", "--crs EPSG:4326", "-122.5123457 47.2500000 5.12 1\n"},
+        {"both_given", "20.34 0.06 7.0612 2\n", "--resolution 0.1 --depth-resolution 0.001", "20.3 0.1 7.061 2\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.name, c.input, c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
 TEST(tqsoundings, ReportsBadInput)
 {
     const struct {

@@ -44,6 +44,17 @@ bool parseId(const std::string &field, std::int64_t &value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// Prints in fixed notation; values that print as zero are written without a
+// minus sign.
+void printFixed(std::ostream &out, double value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 12);
+    const double half = 0.5 * std::pow(10.0, -decimals);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < half ? 0.0 : value);
+    out << text;
+}
+
 } // namespace
 
 bool readSoundingText(std::istream &in, std::vector<Sounding> &soundings, std::string &error)
@@ -77,25 +88,17 @@ bool readSoundingText(std::istream &in, std::vector<Sounding> &soundings, std::s
     return true;
 }
 
-void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv, int decimals)
+void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv, Decimals decimals)
 {
-    decimals = std::clamp(decimals, 0, 12);
     const char separator = csv ? ',' : ' ';
-    const double half = 0.5 * std::pow(10.0, -decimals);
-    // Values that print as zero are written without a minus sign.
-    const auto print = [&](double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < half ? 0.0 : value);
-        out << text;
-    };
     if (csv)
         out << "x,y,z,id\n";
     for (const Sounding &s : soundings) {
-        print(s.position.x);
+        printFixed(out, s.position.x, decimals.position);
         out << separator;
-        print(s.position.y);
+        printFixed(out, s.position.y, decimals.position);
         out << separator;
-        print(s.position.z);
+        printFixed(out, s.position.z, decimals.depth);
         out << separator << s.id << '\n';
     }
 }

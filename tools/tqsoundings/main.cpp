@@ -40,7 +40,8 @@ struct Options {
     unsigned int budget = 100;
     std::string crs;
     double metresPerUnit = 1.0;
-    double resolution = 0.01;
+    double resolution = 0.0; // chosen by the coordinate system when not given
+    double depthResolution = 0.01;
     double fontHeight = 2.0;
     double fontWidth = 1.4;
     double decimalsBelow = 31.0;
@@ -82,13 +83,22 @@ bool parseRadii(const std::vector<std::string> &rows, TUVIKArray<TUVIKArray<doub
     return true;
 }
 
-TUVIKPP_3_12_0::TUVIKCoordSystem coordSystem(const Options &options)
+// Positions default to a centimetre: 0.01 units of a planar system, 1e-7
+// degrees (about 1.1 cm of latitude) of a geographic one.
+constexpr double PLANAR_RESOLUTION = 0.01;
+constexpr double GEOGRAPHIC_RESOLUTION = 1e-7;
+
+// The coordinate system with a scaler to the resolutions; fills in the
+// position resolution when it was not given.
+TUVIKPP_3_12_0::TUVIKCoordSystem coordSystem(Options &options)
 {
     TUVIKPP_3_12_0::TUVIKCoordSystem system = options.crs.empty()
                                                   ? TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(options.metresPerUnit)
                                                   : TUVIKPP_3_12_0::TUVIKCoordSystem(options.crs.c_str());
+    if (options.resolution == 0.0)
+        options.resolution = system.isGeographic() ? GEOGRAPHIC_RESOLUTION : PLANAR_RESOLUTION;
     const double r = options.resolution;
-    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, r, r, r));
+    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, r, r, options.depthResolution));
     return system;
 }
 
@@ -136,7 +146,11 @@ int main(int argc, char **argv)
         ->check(finiteNumber(true))
         ->capture_default_str();
     app.add_option("--resolution", options.resolution,
-                   "resolution of the input coordinates and depths; the output is written to it")
+                   "resolution of the positions in coordinate units, to which the output is written; "
+                   "default 0.01, or 1e-7 with a geographic --crs")
+        ->check(finiteNumber(true));
+    app.add_option("--depth-resolution", options.depthResolution,
+                   "resolution of the depths, to which the output is written")
         ->check(finiteNumber(true))
         ->capture_default_str();
     app.add_option("--font-height", options.fontHeight, "label character height, chart millimetres")
@@ -201,7 +215,8 @@ int main(int argc, char **argv)
         suppression.getAllSoundings(kept);
     }
 
-    const int decimals = tqsoundings::decimalsFor(options.resolution);
+    const tqsoundings::Decimals decimals{tqsoundings::decimalsFor(options.resolution),
+                                         tqsoundings::decimalsFor(options.depthResolution)};
     if (options.output == "-") {
         tqsoundings::writeSoundingText(std::cout, kept, options.csv, decimals);
         return std::cout ? 0 : EXIT_INPUT;
