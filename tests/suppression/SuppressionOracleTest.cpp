@@ -1,13 +1,7 @@
 // The suppression checked against a brute-force competition, and the
 // invariants that hold for any number of partitions and groups.
 
-#include "SuppressionFixtures.h"
-
-#include <tqtools3d/platform/display/TUVIKFont2.h>
-#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
-#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
-#include <tqtools3d/platform/display/TUVIKSoundingSymbolizer.h>
-#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
+#include "LabelFootprints.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +14,12 @@
 
 using namespace TQTIN_3_12_0;
 using namespace TUVIKPP_3_12_0;
+using tqtest::Labels;
 using tqtest::MemorySoundingSource;
 using tqtest::metresWithScaler;
+using tqtest::overlap;
 using tqtest::radiusTable;
+using tqtest::squaredDistance;
 using Bias = TUVIKSoundingSuppression::Bias_Type;
 using Sounding = TUVIKSoundingSource::SoundingStruct;
 using Box = TUVIKnBox<double, 2>;
@@ -105,44 +102,6 @@ std::vector<std::int64_t> sortedIds(const std::vector<Sounding> &soundings)
         ids.push_back(s.id);
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-double squaredDistance(const Sounding &a, const Sounding &b)
-{
-    const double dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
-    return dx * dx + dy * dy;
-}
-
-// Labels at 1 : 1000 in a font 2.3 mm by 1.3 mm: edges fall on no whole metre.
-struct Labels {
-    TUVIKCoordSystem system = metresWithScaler();
-    TUVIKDefaultSymbolSet symbols;
-    TUVIKSoundingRounding rounding;
-    TUVIKSoundingAttributes attributes;
-    TUVIKFont2 font{2.3, 1.3};
-    double scale = 1000.0;
-
-    std::vector<Box> footprints(const Sounding &s) const
-    {
-        TUVIKArray<TUVIKArray<double>> first, second;
-        const long status = TUVIKSoundingSymbolizer::getCovers(
-            TUVIKArray<double>{s.position.x, s.position.y, std::fabs(s.position.z)}, true, scale, scale, system,
-            symbols, font, attributes, 0.0, 0, rounding, first, second);
-        EXPECT_EQ(status, 0);
-        std::vector<Box> boxes{Box(first[0][0], first[0][1], first[2][0], first[2][1])};
-        if (!second.empty())
-            boxes.emplace_back(second[0][0], second[0][1], second[2][0], second[2][1]);
-        return boxes;
-    }
-};
-
-bool overlap(const std::vector<Box> &a, const std::vector<Box> &b)
-{
-    for (const Box &boxA : a)
-        for (const Box &boxB : b)
-            if (boxA.intersects(boxB))
-                return true;
-    return false;
 }
 
 } // namespace
