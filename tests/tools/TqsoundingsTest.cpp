@@ -17,13 +17,15 @@ struct ToolRun {
     std::string errors;
 };
 
-// Writes `input` to a file, runs the tool on it with `arguments`, and reads what it wrote.
-ToolRun runTool(const std::string &name, const std::string &input, const std::string &arguments)
+// Writes `input` to a file, runs the tool on it with `arguments` (after the
+// shell commands of `setUp`), and reads what it wrote.
+ToolRun runTool(const std::string &name, const std::string &input, const std::string &arguments,
+                const std::string &setUp = "")
 {
     const std::string base = testing::TempDir() + "tqsoundings_" + name;
     std::ofstream(base + ".xyz") << input;
-    const std::string command =
-        std::string(TQSOUNDINGS_PATH) + " " + arguments + " " + base + ".xyz -o " + base + ".out 2> " + base + ".err";
+    const std::string command = setUp + std::string(TQSOUNDINGS_PATH) + " " + arguments + " " + base + ".xyz -o " +
+                                base + ".out 2> " + base + ".err";
     const int status = std::system(command.c_str());
     ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
     std::stringstream output, errors;
@@ -134,4 +136,20 @@ TEST(tqsoundings, ReportsBadInput)
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+TEST(tqsoundings, EndsWithAMessageWhenMemoryRunsOut)
+{
+#ifdef TQTEST_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
+#else
+    // The tool starts in about 65 MiB of address space; two million soundings
+    // need more than 150 MiB.
+    std::string survey;
+    for (int i = 0; i < 2000000; ++i)
+        survey += "1 2 3\n";
+    const ToolRun run = runTool("out_of_memory", survey, "", "ulimit -v 131072; ");
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.errors.find("not enough memory"), std::string::npos) << run.errors;
+#endif
 }

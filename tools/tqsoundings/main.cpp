@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ using TUVIKPP_3_12_0::TUVIKArray;
 
 constexpr int EXIT_INPUT = 2;
 constexpr int EXIT_SUPPRESSION = 3;
+constexpr int EXIT_OUT_OF_MEMORY = 4;
 
 struct Options {
     std::string input;
@@ -114,9 +116,7 @@ bool readInput(const std::string &path, std::vector<tqsoundings::Sounding> &soun
     return tqsoundings::readSoundingText(in, soundings, error);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     Options options;
     CLI::App app{"Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
@@ -229,4 +229,18 @@ int main(int argc, char **argv)
         return EXIT_INPUT;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A survey larger than memory ends with a message and an exit code
+    // instead of an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::cerr << "tqsoundings: not enough memory\n";
+        return EXIT_OUT_OF_MEMORY;
+    }
 }
