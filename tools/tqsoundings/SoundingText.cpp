@@ -44,16 +44,25 @@ bool parseId(const std::string &field, std::int64_t &value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
-// Prints in fixed notation; values that print as zero are written without a
-// minus sign.
-void printFixed(std::ostream &out, double value, int decimals)
-{
-    decimals = std::clamp(decimals, 0, 12);
-    const double half = 0.5 * std::pow(10.0, -decimals);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < half ? 0.0 : value);
-    out << text;
-}
+// Fixed notation to a number of decimals (at most 12); values that print as
+// zero are written without a minus sign.
+class FixedFormat {
+public:
+    explicit FixedFormat(int decimals)
+        : m_Decimals(std::clamp(decimals, 0, 12)), m_Half(0.5 * std::pow(10.0, -m_Decimals))
+    {
+    }
+    void print(std::ostream &out, double value) const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", m_Decimals, std::fabs(value) < m_Half ? 0.0 : value);
+        out << text;
+    }
+
+private:
+    int m_Decimals;
+    double m_Half;
+};
 
 } // namespace
 
@@ -91,14 +100,16 @@ bool readSoundingText(std::istream &in, std::vector<Sounding> &soundings, std::s
 void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, bool csv, Decimals decimals)
 {
     const char separator = csv ? ',' : ' ';
+    const FixedFormat position(decimals.position);
+    const FixedFormat depth(decimals.depth);
     if (csv)
         out << "x,y,z,id\n";
     for (const Sounding &s : soundings) {
-        printFixed(out, s.position.x, decimals.position);
+        position.print(out, s.position.x);
         out << separator;
-        printFixed(out, s.position.y, decimals.position);
+        position.print(out, s.position.y);
         out << separator;
-        printFixed(out, s.position.z, decimals.depth);
+        depth.print(out, s.position.z);
         out << separator << s.id << '\n';
     }
 }
