@@ -1,8 +1,8 @@
 // tqsoundings: selects the soundings to show on a chart from "x y z [id]"
 // text and writes the kept ones.
-#include "SortedSoundingSource.h"
 #include "SoundingText.h"
 
+#include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/platform/display/TUVIKFont2.h>
@@ -188,7 +188,7 @@ int run(int argc, char **argv)
 
     std::vector<tqsoundings::Sounding> kept;
     if (!soundings.empty()) {
-        const tqsoundings::SortedSoundingSource source(system, std::move(soundings));
+        const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(soundings));
         TUVIKPP_3_12_0::TUVIKTerminalProgress bar;
         bar.setTitle("suppression");
         const TUVIKSoundingSuppression::Bias_Type bias =

@@ -14,6 +14,10 @@ constexpr long EXTENT_EMPTY = 122583;
 constexpr long EXTENT_NOT_FINITE = 122584;
 /// The budget holds no sounding and the buffer is not positive: no partition could ever be accepted.
 constexpr long BUDGET_TOO_SMALL = 122585;
+/// A sounding given to an in-memory source has an x, y or z that is not a finite number.
+constexpr long SOUNDING_NOT_FINITE = 122586;
+/// An in-memory source was given more soundings than a 32-bit count can hold.
+constexpr long TOO_MANY_SOUNDINGS = 122587;
 } // namespace TUVIKPartitionStatus
 
 } // namespace TQTIN_3_12_0
