@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-jobs=$(nproc)
+# TQ_JOBS limits the parallel jobs (several builds sharing one machine).
+jobs=${TQ_JOBS:-$(nproc)}
 
 cmake -S . -B build/ci-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=g++ -DTQTOOLS3D_WERROR=ON -DTQTOOLS3D_BUILD_FUZZERS=ON
