@@ -9,6 +9,7 @@ packages=(
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev
+    libcairo2-dev libxml2-dev librsvg2-bin poppler-utils
 )
 
 missing=()
