@@ -9,7 +9,6 @@
 #include "NumberText.h"
 #include "OutputFile.h"
 #include "RunProgress.h"
-#include "SoundingText.h"
 
 #include <sys/stat.h>
 
@@ -45,12 +44,12 @@ bool makeFolder(const std::string &folder, std::string &error)
     return false;
 }
 
-bool writeSurvey(const std::string &path, const std::vector<Sounding> &soundings, std::string &error)
+bool writeSurvey(const std::string &path, const std::vector<DemoSounding> &soundings, std::string &error)
 {
     OutputFile file(path);
     if (!file.open(error))
         return false;
-    writeSoundingText(file.stream(), soundings, false, Decimals{2, 2});
+    writeDemoSurvey(file.stream(), soundings);
     return file.commit(error);
 }
 
@@ -134,7 +133,7 @@ int runDemo(const Options &options, const CommandLineRunner &run)
         return ExitCode::BAD_INPUT;
     }
     const DemoSeabed seabed;
-    const std::vector<Sounding> soundings = surveyDemoSeabed(seabed, options.seed);
+    const std::vector<DemoSounding> soundings = surveyDemoSeabed(seabed, options.seed);
     std::cout << "A made-up harbour approach, 6 km x 4.5 km (" << CRS << "): " << soundings.size()
               << " soundings on survey lines 25 m apart, and the seabed as a " << GRID_CELL << " m grid.\n";
     if (!writeSurvey(options.folder + "/survey.xyz", soundings, error) ||

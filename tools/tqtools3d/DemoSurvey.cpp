@@ -1,6 +1,8 @@
 #include "DemoSurvey.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <random>
 
 namespace tqcli {
@@ -31,11 +33,10 @@ double toCentimetre(double value) { return std::round(value * 100.0) / 100.0; }
 
 } // namespace
 
-std::vector<TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct> surveyDemoSeabed(const DemoSeabed &seabed,
-                                                                                std::uint64_t seed)
+std::vector<DemoSounding> surveyDemoSeabed(const DemoSeabed &seabed, std::uint64_t seed)
 {
     Noise noise(seed);
-    std::vector<TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct> soundings;
+    std::vector<DemoSounding> soundings;
     std::int64_t id = 1;
     const auto sound = [&](double x, double y) {
         if (!seabed.surveyed(x, y))
@@ -87,6 +88,16 @@ std::vector<float> gridDemoSeabed(const DemoSeabed &seabed, double cellSize, flo
                 seabed.surveyed(x, y) ? static_cast<float>(-seabed.depth(x, y)) : noData;
         }
     return heights;
+}
+
+void writeDemoSurvey(std::ostream &out, const std::vector<DemoSounding> &soundings)
+{
+    char line[96];
+    for (const DemoSounding &s : soundings) {
+        const int length = std::snprintf(line, sizeof line, "%.2f %.2f %.2f %lld\n", s.position.x, s.position.y,
+                                         s.position.z, static_cast<long long>(s.id));
+        out.write(line, length);
+    }
 }
 
 } // namespace tqcli

@@ -5,10 +5,8 @@
 #include "ExitCode.h"
 #include "LibraryStatus.h"
 #include "OutputFile.h"
-#include "PictureFiles.h"
+#include "SelectPictures.h"
 #include "SoundingText.h"
-#include "pictures/PageText.h"
-#include "pictures/SelectionPicture.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
@@ -20,7 +18,6 @@
 #include <tqtools3d/platform/foundation/TUVIKTerminalProgress.h>
 #include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -170,68 +167,6 @@ void addOptions(CLI::App &app, Options &options)
     addPictureOptions(app, options.pictures, "the selection at the chart's scale");
 }
 
-// The selection in words, for the picture's legend: "Radius mode: 3 mm
-// shallower than 20; 5 mm from 20".
-std::string describeSelection(const Options &options, const TUVIKArray<TUVIKArray<double>> &table)
-{
-    if (options.mode == "overplot")
-        return "Overplot mode: no two kept labels overlap";
-    if (options.mode == "none")
-        return "No suppression: every sounding kept";
-    constexpr double OPEN_END = 1e8; // a band reaching this far is open on that side
-    const std::string unit = options.groundRadii ? " m on the ground" : " mm";
-    std::string text = "Radius mode:";
-    for (TUVIKArray<TUVIKArray<double>>::size_type i = 0; i < table.size(); ++i) {
-        const double from = table[i][0], to = table[i][1];
-        text += (i == 0 ? " " : "; ") + shortNumber(table[i][2], 2) + unit;
-        if (from > -OPEN_END && to < OPEN_END)
-            text += " from " + shortNumber(from, 2) + " to " + shortNumber(to, 2);
-        else if (from > -OPEN_END)
-            text += " from " + shortNumber(from, 2);
-        else if (to < OPEN_END)
-            text += " shallower than " + shortNumber(to, 2);
-    }
-    return text;
-}
-
-bool drawSelection(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
-                   const std::vector<Sounding> &survey, const std::vector<Sounding> &kept,
-                   const TUVIKArray<TUVIKArray<double>> &table, const TUVIKSoundingSuppression *suppression,
-                   std::string &error)
-{
-    SelectionPictureContent content;
-    content.survey = &survey;
-    content.kept = &kept;
-    content.scale = options.scale;
-    double south = 0.0, north = 0.0;
-    if (!survey.empty()) {
-        const auto [lowest, highest] =
-            std::minmax_element(survey.begin(), survey.end(),
-                                [](const Sounding &a, const Sounding &b) { return a.position.y < b.position.y; });
-        south = lowest->position.y;
-        north = highest->position.y;
-    }
-    content.ground = groundUnitsOf(system, 0.5 * (south + north));
-    content.labels.charHeightMm = options.fontHeight;
-    content.labels.charWidthMm = options.fontWidth;
-    content.labels.rounding = TUVIKPP_3_12_0::TUVIKSoundingRounding({{options.decimalsBelow, 1}});
-    content.footprints = options.mode == "overplot";
-    content.selection = describeSelection(options, table);
-    content.coordinateSystem = system.getName();
-    if (suppression != nullptr)
-        for (const TQTIN_3_12_0::TUVIKPartition &partition : *suppression) {
-            DataBox core;
-            partition.getCover().getBox(core.minX, core.minY, core.maxX, core.maxY);
-            content.partitions.push_back(core);
-        }
-    return writePictures(
-        options.pictures,
-        [&content](PictureFormat format, std::ostream &out, std::string &message) {
-            return drawSelectionPicture(content, format, out, message);
-        },
-        error);
-}
-
 int runSelect(Options &options)
 {
     // The output is opened first, so that an unusable path ends the run before the work.
@@ -255,16 +190,19 @@ int runSelect(Options &options)
     }
 
     std::vector<Sounding> kept;
-    std::unique_ptr<TQTIN_3_12_0::TUVIKMemorySoundingSource> source;
-    std::unique_ptr<TUVIKSoundingSuppression> suppression;
-    TUVIKPP_3_12_0::TUVIKTerminalProgress bar;
+    SelectPictureInput picture;
+    picture.system = &system;
+    picture.kept = &kept;
+    std::unique_ptr<TQTIN_3_12_0::TUVIKMemorySoundingSource> held;
     if (!soundings.empty()) {
-        source = std::make_unique<TQTIN_3_12_0::TUVIKMemorySoundingSource>(system, std::move(soundings));
+        held = std::make_unique<TQTIN_3_12_0::TUVIKMemorySoundingSource>(system, std::move(soundings));
+        const TQTIN_3_12_0::TUVIKMemorySoundingSource &source = *held;
+        picture.survey = &source.soundings();
+        TUVIKPP_3_12_0::TUVIKTerminalProgress bar;
         bar.setTitle("suppression");
         const TUVIKSoundingSuppression::Bias_Type bias =
             options.bias == "low" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
-        suppression = std::make_unique<TUVIKSoundingSuppression>(*source, bias, options.budget,
-                                                                 options.progress ? &bar : nullptr);
+        TUVIKSoundingSuppression suppression(source, bias, options.budget, options.progress ? &bar : nullptr);
 
         const TUVIKPP_3_12_0::TUVIKDefaultSymbolSet symbols;
         const TUVIKPP_3_12_0::TUVIKSoundingRounding rounding({{options.decimalsBelow, 1}});
@@ -272,18 +210,23 @@ int runSelect(Options &options)
         const TUVIKPP_3_12_0::TUVIKFont2 font(options.fontHeight, options.fontWidth);
         long status = 0;
         if (options.mode == "radius")
-            status = suppression->setRadiusMode(table, options.scale, options.groundRadii);
+            status = suppression.setRadiusMode(table, options.scale, options.groundRadii);
         else if (options.mode == "overplot")
-            status = suppression->setOverplotMode(options.scale, symbols, rounding, attributes, font);
+            status = suppression.setOverplotMode(options.scale, symbols, rounding, attributes, font);
         if (status == 0)
-            status = suppression->process();
+            status = suppression.process();
         if (options.progress)
             bar.finish();
         if (status != 0) {
             std::cerr << "tqtools3d select: the suppression failed with " << describeStatus(status) << '\n';
             return ExitCode::LIBRARY_FAILED;
         }
-        suppression->getAllSoundings(kept);
+        suppression.getAllSoundings(kept);
+        for (const TQTIN_3_12_0::TUVIKPartition &partition : suppression) {
+            DataBox core;
+            partition.getCover().getBox(core.minX, core.minY, core.maxX, core.maxY);
+            picture.partitions.push_back(core);
+        }
     }
 
     const Decimals decimals{decimalsFor(options.resolution), decimalsFor(options.depthResolution)};
@@ -292,13 +235,17 @@ int runSelect(Options &options)
         std::cerr << "tqtools3d select: " << error << '\n';
         return ExitCode::BAD_INPUT;
     }
-    if (options.pictures.any()) {
-        const std::vector<Sounding> none;
-        if (!drawSelection(options, system, source ? source->soundings() : none, kept, table, suppression.get(),
-                           error)) {
-            std::cerr << "tqtools3d select: " << error << '\n';
-            return ExitCode::BAD_INPUT;
-        }
+    picture.scale = options.scale;
+    picture.mode = options.mode;
+    for (TUVIKArray<TUVIKArray<double>>::size_type i = 0; i < table.size(); ++i)
+        picture.radii.push_back({table[i][0], table[i][1], table[i][2]});
+    picture.groundRadii = options.groundRadii;
+    picture.fontHeight = options.fontHeight;
+    picture.fontWidth = options.fontWidth;
+    picture.decimalsBelow = options.decimalsBelow;
+    if (!writeSelectionPictures(options.pictures, picture, error)) {
+        std::cerr << "tqtools3d select: " << error << '\n';
+        return ExitCode::BAD_INPUT;
     }
     return ExitCode::SUCCESS;
 }
