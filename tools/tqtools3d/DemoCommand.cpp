@@ -1,5 +1,5 @@
-// demo: a made-up harbour approach surveyed, then selected and profiled by
-// the other subcommands, every result in one folder.
+// demo: a made-up harbour approach surveyed, then selected, profiled and
+// partitioned by the other subcommands, every result in one folder.
 #include "DemoCommand.h"
 
 #include "AsciiGrid.h"
@@ -113,6 +113,10 @@ std::vector<Step> steps(const std::string &folder)
          {"profile", grid, "--line=" + profileLine(), "--step", "2", "-o", in("profile.csv"), "--svg",
           in("profile.svg"), "--pdf", in("profile.pdf"), "--png", in("profile.png")},
          {"profile.csv", "profile.svg", "profile.pdf", "profile.png"}},
+        {"The partitions a budget of 4 MiB gives the survey (select's radius of 5 mm at 1 : 25 000)",
+         {"partitions", survey, "--crs", CRS, "--budget", "4", "--scale", "25000", "--radius", "5", "-o",
+          in("partitions.csv"), "--svg", in("partitions.svg"), "--png", in("partitions.png")},
+         {"partitions.csv", "partitions.svg", "partitions.png"}},
     };
 }
 
@@ -163,8 +167,8 @@ Command addDemoCommand(CLI::App &parent, CommandLineRunner run)
 {
     CLI::App *app = parent.add_subcommand(
         "demo", "Makes up a survey of a harbour approach (parallel lines over a seabed with a bank, a dredged "
-                "channel and a wreck), then selects its soundings in both modes and draws a profile across the "
-                "channel, and writes every result into one folder.");
+                "channel and a wreck), then selects its soundings in both modes, draws a profile across the "
+                "channel and the partitions of a small budget, and writes every result into one folder.");
     auto options = std::make_shared<Options>();
     app->add_option("-o,--folder", options->folder, "folder for the demo's files")->capture_default_str();
     app->add_option("--seed", options->seed, "seed of the made-up survey")->capture_default_str();

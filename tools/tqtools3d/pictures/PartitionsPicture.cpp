@@ -79,8 +79,11 @@ bool drawPartitionsPicture(const PartitionsPictureContent &content, PictureForma
         density.draw(context);
     }
 
-    // Buffered areas dashed, then the cores over them, then their numbers.
+    // Buffered areas dashed, then the cores over them, then their numbers,
+    // all inside the map's neat line.
     cairo_save(context);
+    cairo_rectangle(context, mapLeft - pad, mapTop - pad, mapWidth + 2.0 * pad, mapHeight + 2.0 * pad);
+    cairo_clip(context);
     const double dash[] = {1.2, 0.8};
     cairo_set_dash(context, dash, 2, 0.0);
     for (const PartitionBox &p : content.partitions) {
@@ -116,8 +119,11 @@ bool drawPartitionsPicture(const PartitionsPictureContent &content, PictureForma
                          Align::CENTRE);
     }
     cairo_restore(context);
-
+    cairo_rectangle(context, mapLeft - pad, mapTop - pad, mapWidth + 2.0 * pad, mapHeight + 2.0 * pad);
     cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    cairo_set_line_width(context, 0.3);
+    cairo_stroke(context);
+
     drawScaleBar(context, MARGIN_MM, legendTop, 50.0, frame.mmPerGroundMetre());
     double baseline = legendTop + 12.0;
     drawPageText(
