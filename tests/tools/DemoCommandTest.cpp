@@ -39,7 +39,7 @@ long sizeOf(const std::string &path)
 
 TEST(demo, WritesEveryFileItAnnounces)
 {
-    const std::string folder = testing::TempDir() + "tqtools3d_demo_folder";
+    const std::string folder = tqtest::runBase("demo_folder");
     std::system(("rm -rf '" + folder + "'").c_str());
     const tqtest::ToolRun run = runTool("demo", {"demo --folder " + folder + " > {out}"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -58,4 +58,5 @@ TEST(demo, WritesEveryFileItAnnounces)
         }
     }
     EXPECT_EQ(tqtest::filesStartingWith(folder + "/.").size(), 2u); // "." and "..": no temporary file left
+    std::system(("rm -rf '" + folder + "'").c_str());
 }

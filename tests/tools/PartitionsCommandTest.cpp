@@ -47,7 +47,7 @@ TEST(partitions, TileTheSurveyAndCountItsSoundingsWithTheBuffer)
             positions.emplace_back(i, j);
             survey += std::to_string(i) + ' ' + std::to_string(j) + " 10\n";
         }
-    const std::string base = testing::TempDir() + "tqtools3d_partitions";
+    const std::string base = tqtest::runBase("partitions");
     std::remove((base + ".svg").c_str());
     // Radius 1 m on the ground: a buffer of 4 m.
     const tqtest::ToolRun run = runTool(

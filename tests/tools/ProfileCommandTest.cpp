@@ -146,7 +146,7 @@ TEST(profile, HeightsStandAtTheCellCentresOfEitherRegistration)
 
 TEST(profile, ReadsTheLineFromAFileAndDrawsItsPicture)
 {
-    const std::string base = testing::TempDir() + "tqtools3d_profile_picture";
+    const std::string base = tqtest::runBase("profile_picture");
     const std::string lineFile = base + ".line";
     std::ofstream(lineFile) << "# x y\n101 201\n139,215\n\n120 229\n";
     for (const char *extension : {".svg", ".pdf", ".png"})
@@ -195,7 +195,7 @@ TEST(profile, RefusesBadInputAndLeavesNoOutput)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_FALSE(run.outputExists);
-        EXPECT_TRUE(tqtest::filesStartingWith(testing::TempDir() + ".tqtools3d_profile_" + c.name).empty());
+        EXPECT_TRUE(tqtest::filesStartingWith(tqtest::temporaryPrefix(run.base)).empty());
     }
 }
 
@@ -204,7 +204,7 @@ TEST(profile, CtrlCEndsTheRunWithCode130AndNoOutput)
     // The grid comes through a pipe that is held open part way: the run is
     // then certainly reading (its interrupt handler is set before it opens
     // the grid) when Ctrl-C arrives.
-    const std::string base = testing::TempDir() + "tqtools3d_profile_cancel";
+    const std::string base = tqtest::runBase("profile_cancel");
     const std::string pipe = base + ".pipe";
     std::remove(pipe.c_str());
     // The pipe is closed right after Ctrl-C, so a run that had not reached
@@ -215,5 +215,5 @@ TEST(profile, CtrlCEndsTheRunWithCode130AndNoOutput)
     const tqtest::ToolRun run = runTool("profile_cancel", {"", "", "", setUp});
     EXPECT_EQ(run.exitCode, 130) << run.errors;
     EXPECT_FALSE(run.outputExists);
-    EXPECT_TRUE(tqtest::filesStartingWith(testing::TempDir() + ".tqtools3d_profile_cancel").empty());
+    EXPECT_TRUE(tqtest::filesStartingWith(tqtest::temporaryPrefix(base)).empty());
 }

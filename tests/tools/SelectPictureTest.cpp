@@ -19,7 +19,7 @@ constexpr double PAGE_WIDTH_PT = 332.0 / 25.4 * 72.0;
 
 tqtest::ToolRun selectWithPictures(const std::string &name, const std::string &options)
 {
-    const std::string base = testing::TempDir() + "tqtools3d_" + name;
+    const std::string base = tqtest::runBase(name);
     for (const char *extension : {".svg", ".pdf", ".png"})
         std::remove((base + extension).c_str());
     return runTool(name, {"select --scale 10000 --ground " + options + " {in} -o {out} --svg " + base + ".svg --pdf " +
@@ -65,12 +65,12 @@ TEST(selectPicture, DrawsTheKeptSoundingsAtTheChartsScaleInEveryFormat)
 
 TEST(selectPicture, AFailedRunLeavesNoPicture)
 {
-    const std::string base = testing::TempDir() + "tqtools3d_picture_bad";
+    const std::string base = tqtest::runBase("picture_bad");
     std::remove((base + ".svg").c_str());
     const tqtest::ToolRun run =
         runTool("picture_bad", {"select {in} -o {out} --svg " + base + ".svg", "0 0 5\n1 x 6\n"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("line 2"), std::string::npos) << run.errors;
     EXPECT_TRUE(tqtest::filesStartingWith(base + ".svg").empty());
-    EXPECT_TRUE(tqtest::filesStartingWith(".tqtools3d_picture_bad.svg").empty());
+    EXPECT_TRUE(tqtest::filesStartingWith(tqtest::temporaryPrefix(base + ".svg")).empty());
 }

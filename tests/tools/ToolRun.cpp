@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,9 +34,20 @@ std::string contentOf(const std::string &path, bool &exists)
 
 } // namespace
 
+std::string runBase(const std::string &name)
+{
+    return testing::TempDir() + "tqtools3d_" + std::to_string(::getpid()) + "_" + name;
+}
+
+std::string temporaryPrefix(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return path.substr(0, slash + 1) + "." + path.substr(slash + 1);
+}
+
 ToolRun runTool(const std::string &name, const ToolCall &call)
 {
-    const std::string base = testing::TempDir() + "tqtools3d_" + name;
+    const std::string base = runBase(name);
     std::ofstream(base + ".xyz", std::ios::binary) << call.input;
     std::remove((base + ".out").c_str());
     if (!call.oldOutput.empty())

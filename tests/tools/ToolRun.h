@@ -22,6 +22,15 @@ struct ToolCall {
     std::string setUp = "";     ///< shell commands run before the program (limits, traps)
 };
 
+/// Path prefix of the files of the run called `name`, in the temporary
+/// folder and with this process's id, so that the tests of two builds
+/// running at once never share a file.
+std::string runBase(const std::string &name);
+
+/// Where the names of the temporary files start under which an output to
+/// `path` is written before it is renamed.
+std::string temporaryPrefix(const std::string &path);
+
 /// Runs the program as a shell would, with `{in}` and `{out}` in the
 /// arguments replaced by <base>.xyz and <base>.out, and reads what it left.
 ToolRun runTool(const std::string &name, const ToolCall &call);

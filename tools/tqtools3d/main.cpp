@@ -6,6 +6,7 @@
 #include "ProfileCommand.h"
 #include "SelectCommand.h"
 #include "ToolVersion.h"
+#include "pictures/PictureCanvas.h"
 
 #include <CLI/CLI.hpp>
 
@@ -48,7 +49,9 @@ int main(int argc, char **argv)
     // A survey larger than memory ends with a message and an exit code
     // instead of an abort.
     try {
-        return runArguments(std::vector<std::string>(argv + 1, argv + argc));
+        const int code = runArguments(std::vector<std::string>(argv + 1, argv + argc));
+        tqcli::releaseFontCaches();
+        return code;
     } catch (const std::bad_alloc &) {
         std::cerr << "tqtools3d: not enough memory\n";
         return tqcli::ExitCode::OUT_OF_MEMORY;

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,12 @@ cairo_status_t writeToStream(void *closure, const unsigned char *data, unsigned 
 }
 
 } // namespace
+
+void releaseFontCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 const char *formatName(PictureFormat format)
 {

@@ -14,6 +14,11 @@ enum class PictureFormat { SVG, PDF, PNG };
 /// "SVG", "PDF" or "PNG", for messages.
 const char *formatName(PictureFormat format);
 
+/// Frees the font caches that drawing text fills (cairo's and fontconfig's),
+/// so that a leak checker sees a clean exit. Called once, when no picture
+/// is being drawn any more.
+void releaseFontCaches();
+
 /// A page to draw on in millimetres, origin at the top-left corner, y down,
 /// written to a stream as SVG, PDF or PNG when finished.
 ///
