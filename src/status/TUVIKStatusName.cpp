@@ -115,6 +115,7 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, MORE_THAN_ONE_STATEMENT, "a query held more than one statement"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, STEP_FAILED, "the database failed while running a statement"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, EXECUTE_FAILED, "a script of database statements failed"),
+    TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, BIND_FAILED, "a value could not be bound to a statement parameter"),
 };
 
 #undef TQ_STATUS
