@@ -150,6 +150,7 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKGdalStatus, CANNOT_CREATE,
               "the output cannot be created (missing folder, no permission, no driver)"),
     TQ_STATUS(TUVIKGdalStatus, WRITE_FAILED, "GDAL failed while writing; nothing is left under the output's name"),
+    TQ_STATUS(TUVIKGdalStatus, BAND_TYPE_NOT_SUPPORTED, "the raster band's cells are of a type read as no height"),
 };
 
 #undef TQ_STATUS

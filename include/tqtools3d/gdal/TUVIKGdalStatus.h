@@ -56,6 +56,8 @@ constexpr long FORMAT_UNKNOWN = 910723;
 constexpr long CANNOT_CREATE = 910724;
 /// GDAL failed while writing; nothing is left under the output's name.
 constexpr long WRITE_FAILED = 910725;
+/// The raster band's cells are of a type read as no height (complex numbers).
+constexpr long BAND_TYPE_NOT_SUPPORTED = 910726;
 } // namespace TUVIKGdalStatus
 
 } // namespace TQTIN_3_12_0
