@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev
     libgdal-dev
+    python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 
 missing=()
