@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev
     libcairo2-dev libfontconfig-dev libxml2-dev librsvg2-bin poppler-utils
+    libgdal-dev
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 
