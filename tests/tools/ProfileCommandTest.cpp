@@ -1,21 +1,22 @@
 // The profile subcommand, run on small grids made here, against the
-// library's own line sampling.
+// library's own line sampling of the same files.
 #include "PictureCheck.h"
 #include "ToolRun.h"
 
-#include <tqtools3d/height/TUVIKGridHeightSource.h>
+#include <tqtools3d/gdal/TUVIKGdalRastHeightSource.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using tqtest::runTool;
-using TQTIN_3_12_0::TUVIKGridHeightSource;
+using TQTIN_3_12_0::TUVIKGdalRastHeightSource;
 
 namespace {
 
@@ -26,18 +27,12 @@ const std::string GRID = "ncols 4\nnrows 3\nxllcorner 100\nyllcorner 200\ncellsi
                          "5 6 -9999 8\n"
                          "9 10 11 12.5\n";
 
-// The same grid for the library, row 0 southernmost.
-TUVIKGridHeightSource gridSource(TUVIKGridHeightSource::Interpolation_Type interpolation)
+// Writes `text` as the grid file of the run called `name` and returns its path.
+std::string gridFile(const std::string &name, const std::string &text)
 {
-    TUVIKGridHeightSource::Layout layout;
-    layout.numRows = 3;
-    layout.numCols = 4;
-    layout.originX = 100.0;
-    layout.originY = 200.0;
-    layout.pixelSizeX = 10.0;
-    layout.pixelSizeY = 10.0;
-    return TUVIKGridHeightSource(TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(), layout,
-                                 {9, 10, 11, 12.5f, 5, 6, -9999, 8, 1, 2, 3, 4}, -9999.0f, interpolation, -1e300);
+    const std::string path = tqtest::runBase(name) + ".asc";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 struct Row {
@@ -71,16 +66,15 @@ TEST(profile, GivesTheLibrarysLineSamplingWithDistancesAndGaps)
 {
     const struct {
         const char *interpolation;
-        TUVIKGridHeightSource::Interpolation_Type type;
-    } cases[] = {{"bilinear", TUVIKGridHeightSource::BILINEAR}, {"nearest", TUVIKGridHeightSource::NEAREST}};
+        TUVIKGdalRastHeightSource::Interpolation_Type type;
+    } cases[] = {{"bilinear", TUVIKGdalRastHeightSource::BILINEAR}, {"nearest", TUVIKGdalRastHeightSource::NEAREST}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.interpolation);
         // Two segments, through the cell without a height; a step that does not divide them.
-        const tqtest::ToolRun run =
-            runTool(std::string("profile_") + c.interpolation,
-                    {std::string("profile {in} --line 101,201,139,215,120,229 --step 3 --interpolation ") +
-                         c.interpolation + " -o {out}",
-                     GRID});
+        const std::string name = std::string("profile_") + c.interpolation;
+        const std::string grid = gridFile(name, GRID);
+        const tqtest::ToolRun run = runTool(name, {"profile " + grid + " --line 101,201,139,215,120,229 --step 3 " +
+                                                   "--interpolation " + c.interpolation + " -o {out}"});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         std::string header;
         const std::vector<Row> rows = rowsOf(run.output, header);
@@ -90,9 +84,14 @@ TEST(profile, GivesTheLibrarysLineSamplingWithDistancesAndGaps)
         line.append({101, 201});
         line.append({139, 215});
         line.append({120, 229});
+        // The library's sampling of the whole line in one call, over the same file.
+        TUVIKGdalRastHeightSource::Options choice;
+        choice.interpolation = c.type;
+        choice.dummyValue = -1e300;
+        std::unique_ptr<TUVIKGdalRastHeightSource> source;
+        ASSERT_EQ(TUVIKGdalRastHeightSource::open(grid.c_str(), choice, source), 0);
         TQTIN_3_12_0::TUVIKHeightSource::Points3D expected;
-        const TUVIKGridHeightSource source = gridSource(c.type);
-        ASSERT_EQ(source.getLine(line, 3.0, expected), 0);
+        ASSERT_EQ(source->getLine(line, 3.0, expected), 0);
         ASSERT_EQ(rows.size(), expected.size());
         int gaps = 0;
         double along = 0.0;
@@ -152,9 +151,9 @@ TEST(profile, ReadsTheLineFromAFileAndDrawsItsPicture)
     for (const char *extension : {".svg", ".pdf", ".png"})
         std::remove((base + extension).c_str());
     const tqtest::ToolRun run =
-        runTool("profile_picture", {"profile {in} --line-file " + lineFile + " --step 0.5 -o {out} --svg " + base +
-                                        ".svg --pdf " + base + ".pdf --png " + base + ".png",
-                                    GRID});
+        runTool("profile_picture",
+                {"profile " + gridFile("profile_picture", GRID) + " --line-file " + lineFile +
+                 " --step 0.5 -o {out} --svg " + base + ".svg --pdf " + base + ".pdf --png " + base + ".png"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::string header;
     // 3 vertices, 80 positions inside the first segment (40.5 long), 47 inside the second (23.6).
@@ -178,20 +177,28 @@ TEST(profile, RefusesBadInputAndLeavesNoOutput)
     const struct {
         const char *name;
         std::string grid;
+        std::string lineFile; ///< written to the run's .line file when not empty
         std::string options;
         const char *message;
     } cases[] = {
-        {"bad_value", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 x\n", "--line 0,0,1,1",
-         ".xyz:7: 'x' is not a number"},
-        {"short_grid", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3\n", "--line 0,0,1,1",
-         "3 values where"},
-        {"odd_line", GRID, "--line 0,0,1", "--line 0,0,1: expected x1,y1,x2,y2"},
-        {"no_line", GRID, "", "give the line"},
+        {"bad_line_file", GRID, "0 0\n1 1\n2 x\n", "--line-file {line}", ".line: line 3: expected \"x y\""},
+        {"short_line_file", GRID, "0 0\n", "--line-file {line}", "two vertices or more"},
+        {"odd_line", GRID, "", "--line 0,0,1", "--line 0,0,1: expected x1,y1,x2,y2"},
+        {"no_line", GRID, "", "", "give the line"},
+        {"not_a_grid", "0 0 5 x\n", "", "--line 0,0,1,1", "not a usable grid"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string name = std::string("profile_") + c.name;
+        const std::string lineFile = tqtest::runBase(name) + ".line";
+        if (!c.lineFile.empty())
+            std::ofstream(lineFile) << c.lineFile;
+        std::string options = c.options;
+        const std::size_t at = options.find("{line}");
+        if (at != std::string::npos)
+            options.replace(at, 6, lineFile);
         const tqtest::ToolRun run =
-            runTool(std::string("profile_") + c.name, {"profile {in} " + c.options + " --step 1 -o {out}", c.grid});
+            runTool(name, {"profile " + gridFile(name, c.grid) + " " + options + " --step 1 -o {out}"});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_FALSE(run.outputExists);
@@ -201,17 +208,18 @@ TEST(profile, RefusesBadInputAndLeavesNoOutput)
 
 TEST(profile, CtrlCEndsTheRunWithCode130AndNoOutput)
 {
-    // The grid comes through a pipe that is held open part way: the run is
-    // then certainly reading (its interrupt handler is set before it opens
-    // the grid) when Ctrl-C arrives.
+    // The line comes through a pipe that is held open part way: the run is
+    // then certainly reading it (its interrupt handler is set before it
+    // opens the line file) when Ctrl-C arrives. The pipe is closed right
+    // after Ctrl-C, so a run that had not reached the read yet finds the
+    // line cut short instead of waiting.
     const std::string base = tqtest::runBase("profile_cancel");
     const std::string pipe = base + ".pipe";
     std::remove(pipe.c_str());
-    // The pipe is closed right after Ctrl-C, so a run that had not reached
-    // the read yet finds the grid cut short instead of waiting.
-    const std::string setUp = "mkfifo " + pipe + " && { " + std::string(TQTOOLS3D_PATH) + " profile " + pipe +
-                              " --line 0,0,1,1 --step 1 -o " + base + ".out & pid=$!; exec 3>" + pipe +
-                              "; printf 'ncols 2\\nnrows 2\\n' >&3; kill -INT $pid; exec 3>&-; wait $pid; exit $?; }; ";
+    const std::string setUp = "mkfifo " + pipe + " && { " + std::string(TQTOOLS3D_PATH) + " profile " +
+                              gridFile("profile_cancel", GRID) + " --line-file " + pipe + " --step 1 -o " + base +
+                              ".out & pid=$!; exec 3>" + pipe +
+                              "; printf '101 201\\n' >&3; kill -INT $pid; exec 3>&-; wait $pid; exit $?; }; ";
     const tqtest::ToolRun run = runTool("profile_cancel", {"", "", "", setUp});
     EXPECT_EQ(run.exitCode, 130) << run.errors;
     EXPECT_FALSE(run.outputExists);

@@ -2,7 +2,7 @@
 // partitioned by the other subcommands, every result in one folder.
 #include "DemoCommand.h"
 
-#include "AsciiGrid.h"
+#include "AsciiGridFile.h"
 #include "DemoSeabed.h"
 #include "DemoSurvey.h"
 #include "ExitCode.h"
@@ -12,7 +12,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -56,14 +55,10 @@ bool writeSurvey(const std::string &path, const std::vector<DemoSounding> &sound
 bool writeGrid(const std::string &path, const DemoSeabed &seabed, std::string &error)
 {
     AsciiGrid grid;
-    const std::vector<float> heights =
-        gridDemoSeabed(seabed, GRID_CELL, NO_DATA, grid.layout.numCols, grid.layout.numRows);
-    grid.layout.originX = DemoSeabed::WEST;
-    grid.layout.originY = DemoSeabed::SOUTH;
-    grid.layout.pixelSizeX = GRID_CELL;
-    grid.layout.pixelSizeY = GRID_CELL;
-    grid.values.setSize(static_cast<TUVIKPP_3_12_0::TUVIKArray<float>::size_type>(heights.size()));
-    std::copy(heights.begin(), heights.end(), grid.values.begin());
+    grid.values = gridDemoSeabed(seabed, GRID_CELL, NO_DATA, grid.numCols, grid.numRows);
+    grid.originX = DemoSeabed::WEST;
+    grid.originY = DemoSeabed::SOUTH;
+    grid.cellSize = GRID_CELL;
     grid.noDataValue = NO_DATA;
     OutputFile file(path);
     if (!file.open(error))
@@ -110,7 +105,7 @@ std::vector<Step> steps(const std::string &folder)
           "--svg", in("selection-overplot.svg"), "--png", in("selection-overplot.png")},
          {"kept-overplot.xyz", "selection-overplot.svg", "selection-overplot.png"}},
         {"A profile across the channel and the berth onto the bank, every 2 m",
-         {"profile", grid, "--line=" + profileLine(), "--step", "2", "-o", in("profile.csv"), "--svg",
+         {"profile", grid, "--crs", CRS, "--line=" + profileLine(), "--step", "2", "-o", in("profile.csv"), "--svg",
           in("profile.svg"), "--pdf", in("profile.pdf"), "--png", in("profile.png")},
          {"profile.csv", "profile.svg", "profile.pdf", "profile.png"}},
         {"The partitions a budget of 4 MiB gives the survey (select's radius of 5 mm at 1 : 25 000)",

@@ -8,10 +8,10 @@
 #include "OutputFile.h"
 #include "PictureFiles.h"
 #include "RunProgress.h"
-#include "SoundingText.h"
 #include "pictures/PageText.h"
 #include "pictures/PartitionsPicture.h"
 
+#include <tqtools3d/gdal/TUVIKSoundingFileReader.h>
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
@@ -29,6 +29,7 @@ namespace {
 
 using TQTIN_3_12_0::TUVIKSoundingSuppression;
 using TUVIKPP_3_12_0::TUVIKArray;
+using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
 
 struct Options {
     std::string input;
@@ -37,6 +38,7 @@ struct Options {
     double scale = 50000.0;
     double radius = 6.0;
     bool groundRadius = false;
+    std::string layer;
     std::string crs;
     PictureFiles pictures;
     ProgressOptions progress;
@@ -47,7 +49,13 @@ constexpr double ALL_DEPTHS = 1e9;
 
 void addOptions(CLI::App &app, Options &options)
 {
-    app.add_option("input", options.input, "sounding file of \"x y z [id]\" lines")->required();
+    app.add_option("input", options.input,
+                   "sounding file: x y z text, a point layer (S-57 cell, GeoPackage, Shapefile, GeoJSON, CSV) or a "
+                   "raster, as GDAL reads it")
+        ->required();
+    app.add_option("--layer", options.layer,
+                   "the vector layer, where the file has several (SOUNDG of an S-57 cell "
+                   "by default)");
     app.add_option("-o,--output", options.output,
                    "CSV table of the partitions (number, core box, soundings in the core and with the buffer), "
                    "or - for standard output")
@@ -69,17 +77,25 @@ void addOptions(CLI::App &app, Options &options)
     addProgressOptions(app, options.progress);
 }
 
-bool readSoundings(const std::string &path, std::vector<Sounding> &soundings, std::string &error)
+// The soundings of `options.input` as GDAL's readers find them, and their coordinate system.
+bool readSoundings(const Options &options, std::vector<Sounding> &soundings, TUVIKPP_3_12_0::TUVIKCoordSystem &system,
+                   std::string &error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    TQTIN_3_12_0::TUVIKSoundingFileReader::Options choice;
+    choice.layer = options.layer;
+    choice.coordSystem = options.crs;
+    TQTIN_3_12_0::TUVIKSoundingFileReader reader(choice);
+    std::unique_ptr<TQTIN_3_12_0::TUVIKMemorySoundingSource> read;
+    const long status = reader.read(options.input.c_str(), read);
+    if (status != 0) {
+        error = options.input + ": " + describeStatus(status);
+        if (reader.getSummary().failedLine != 0)
+            error += " at line " + std::to_string(reader.getSummary().failedLine);
         return false;
     }
-    if (readSoundingText(in, soundings, error))
-        return true;
-    error = path + ": " + error;
-    return false;
+    soundings = read->soundings();
+    system = read->getCoordSystem();
+    return true;
 }
 
 void writeTable(std::ostream &out, const std::vector<PartitionBox> &partitions)
@@ -112,14 +128,10 @@ int runPartitions(const Options &options)
     if (!output.open(error))
         return fail(ExitCode::BAD_INPUT, error);
     std::vector<Sounding> soundings;
-    if (!readSoundings(options.input, soundings, error))
+    TUVIKPP_3_12_0::TUVIKCoordSystem system = TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(1.0);
+    if (!readSoundings(options, soundings, system, error))
         return fail(ExitCode::BAD_INPUT, error);
-    TUVIKPP_3_12_0::TUVIKCoordSystem system = options.crs.empty()
-                                                  ? TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(1.0)
-                                                  : TUVIKPP_3_12_0::TUVIKCoordSystem(options.crs.c_str());
-    if (system.getStatus() != 0)
-        return fail(ExitCode::BAD_INPUT,
-                    "--crs " + options.crs + ": not a coordinate system (" + describeStatus(system.getStatus()) + ")");
+    // The partitioner works on stored integers: a centimetre, or 1e-7 degrees.
     const double resolution = system.isGeographic() ? 1e-7 : 0.01;
     system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, resolution, resolution, 0.01));
 

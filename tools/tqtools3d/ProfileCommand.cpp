@@ -1,7 +1,6 @@
 // profile: the heights of a grid along a polyline, as CSV rows and a picture.
 #include "ProfileCommand.h"
 
-#include "AsciiGrid.h"
 #include "ExitCode.h"
 #include "LibraryStatus.h"
 #include "LineText.h"
@@ -13,10 +12,12 @@
 #include "pictures/PageText.h"
 #include "pictures/ProfilePicture.h"
 
-#include <tqtools3d/height/TUVIKGridHeightSource.h>
+#include <tqtools3d/gdal/TUVIKGdalRastHeightSource.h>
+#include <tqtools3d/gdal/TUVIKOgrPointWriter.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -28,7 +29,8 @@ namespace tqcli {
 
 namespace {
 
-using TQTIN_3_12_0::TUVIKGridHeightSource;
+using TQTIN_3_12_0::TUVIKGdalRastHeightSource;
+using TQTIN_3_12_0::TUVIKOgrPointWriter;
 
 struct Options {
     std::string grid;
@@ -36,6 +38,7 @@ struct Options {
     std::string lineFile;
     double step = 0.0;
     std::string interpolation = "bilinear";
+    int band = 1;
     std::string output = "-";
     std::string crs;
     PictureFiles pictures;
@@ -49,7 +52,11 @@ constexpr std::size_t ROWS_PER_CHECK = 1 << 16;
 
 void addOptions(CLI::App &app, Options &options)
 {
-    app.add_option("grid", options.grid, "height grid: an ESRI ASCII grid")->required();
+    app.add_option("grid", options.grid, "height grid: any raster GDAL reads (GeoTIFF, netCDF, BAG, ESRI ASCII, ...)")
+        ->required();
+    app.add_option("--band", options.band, "the grid's band, from 1")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     auto *inline_ = app.add_option("--line", options.line,
                                    "the line as x1,y1,x2,y2,... in the grid's units (write --line=-1,... when the "
                                    "first value is negative)");
@@ -115,6 +122,26 @@ bool writeRows(std::ostream &out, const std::vector<ProfileRow> &rows)
     return true;
 }
 
+// A GIS file of the positions that have a height, each numbered by its row.
+long writePoints(const std::string &path, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
+                 const std::vector<ProfileRow> &rows)
+{
+    std::vector<TUVIKOgrPointWriter::Point> points;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!std::isnan(rows[i].height))
+            points.push_back({rows[i].x, rows[i].y, rows[i].height, static_cast<std::int64_t>(i)});
+    TUVIKOgrPointWriter::Options choice;
+    choice.valueField = "HEIGHT";
+    return TUVIKOgrPointWriter(choice).write(path.c_str(), system, points);
+}
+
+// Whether `path` names a GIS file that GDAL writes, rather than CSV text.
+bool isGisFile(const std::string &path)
+{
+    std::string format;
+    return TUVIKOgrPointWriter::formatForPath(path.c_str(), format) == 0 && format != "CSV";
+}
+
 bool drawProfile(const Options &options, const TQTIN_3_12_0::TUVIKHeightSource::Line2D &line,
                  const std::vector<ProfileRow> &rows, bool geographic, std::string &error)
 {
@@ -155,48 +182,46 @@ int runProfile(const Options &options)
 {
     catchInterrupt();
     std::string error;
-    OutputFile output(options.output);
-    if (!output.open(error))
+    const bool gisOutput = isGisFile(options.output);
+    OutputFile output(gisOutput ? std::string() : options.output);
+    if (!gisOutput && !output.open(error))
         return fail(ExitCode::BAD_INPUT, error);
     TQTIN_3_12_0::TUVIKHeightSource::Line2D line;
     if (!readLine(options, line, error))
-        return fail(ExitCode::BAD_INPUT, error);
-
-    RunProgress progress(options.progress);
-    progress.setTitle("reading the grid");
-    AsciiGrid grid;
-    const bool read = readAsciiGrid(options.grid, grid, error, &progress);
-    progress.finish();
-    if (!read)
         return interrupted() ? ExitCode::CANCELLED : fail(ExitCode::BAD_INPUT, error);
 
-    const TUVIKPP_3_12_0::TUVIKCoordSystem system = options.crs.empty()
-                                                        ? TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(1.0)
-                                                        : TUVIKPP_3_12_0::TUVIKCoordSystem(options.crs.c_str());
-    if (system.getStatus() != 0)
-        return fail(ExitCode::BAD_INPUT,
-                    "--crs " + options.crs + ": not a coordinate system (" + describeStatus(system.getStatus()) + ")");
-    const auto interpolation =
-        options.interpolation == "bilinear" ? TUVIKGridHeightSource::BILINEAR : TUVIKGridHeightSource::NEAREST;
-    const TUVIKGridHeightSource surface(system, grid.layout, std::move(grid.values), grid.noDataValue, interpolation,
-                                        DUMMY_HEIGHT);
-    if (surface.getStatus() != 0)
-        return fail(ExitCode::BAD_INPUT,
-                    options.grid + ": not a usable grid (" + describeStatus(surface.getStatus()) + ")");
+    TUVIKGdalRastHeightSource::Options choice;
+    choice.band = options.band;
+    choice.interpolation =
+        options.interpolation == "bilinear" ? TUVIKGdalRastHeightSource::BILINEAR : TUVIKGdalRastHeightSource::NEAREST;
+    choice.dummyValue = DUMMY_HEIGHT;
+    choice.coordSystem = options.crs;
+    std::unique_ptr<TUVIKGdalRastHeightSource> surface;
+    const long opened = TUVIKGdalRastHeightSource::open(options.grid.c_str(), choice, surface);
+    if (opened != 0)
+        return fail(ExitCode::BAD_INPUT, options.grid + ": not a usable grid (" + describeStatus(opened) + ")");
 
+    RunProgress progress(options.progress);
     std::vector<ProfileRow> rows;
     progress.setTitle("profile");
-    const long status = sampleProfile(surface, line, options.step, &progress, rows);
+    const long status = sampleProfile(*surface, line, options.step, &progress, rows);
     progress.finish();
     if (status == PROFILE_CANCELLED)
         return ExitCode::CANCELLED;
     if (status != 0)
         return fail(ExitCode::LIBRARY_FAILED, "the line sampling failed with " + describeStatus(status));
 
-    if (!writeRows(output.stream(), rows) || interrupted())
-        return ExitCode::CANCELLED;
-    if (!output.commit(error))
-        return fail(ExitCode::BAD_INPUT, error);
+    const TUVIKPP_3_12_0::TUVIKCoordSystem &system = surface->getCoordSystem();
+    if (gisOutput) {
+        const long written = writePoints(options.output, system, rows);
+        if (written != 0)
+            return fail(ExitCode::BAD_INPUT, options.output + ": cannot be written (" + describeStatus(written) + ")");
+    } else {
+        if (!writeRows(output.stream(), rows) || interrupted())
+            return ExitCode::CANCELLED;
+        if (!output.commit(error))
+            return fail(ExitCode::BAD_INPUT, error);
+    }
     if (options.pictures.any() && !drawProfile(options, line, rows, system.isGeographic(), error))
         return interrupted() ? ExitCode::CANCELLED : fail(ExitCode::BAD_INPUT, error);
     if (interrupted())
