@@ -16,16 +16,16 @@ TUVIKRTree<double, 2>::TUVIKRTree(unsigned int capacity)
 
 TUVIKRTree<double, 2>::~TUVIKRTree() = default;
 
-std::uint32_t TUVIKRTree<double, 2>::insert(TUVIKType<Leaf> leaf)
+std::uint32_t TUVIKRTree<double, 2>::insert(TUVIKType<Leaf> leaf, LeafOverlap overlap)
 {
     if (!leaf)
         return m_Count;
     const std::size_t children = m_Root->getNumChildren();
     if (children == 0 || (m_Root->getChild(0)->isLeaf() && children < m_Capacity)) {
-        m_Root->addChild(leaf);
+        m_Root->addChild(leaf, overlap);
     } else {
         const Box box = leaf->getBox();
-        TUVIKType<TUVIKRTreeInternal<double, 2>> sibling = m_Root->insert(leaf, box, m_Capacity);
+        TUVIKType<TUVIKRTreeInternal<double, 2>> sibling = m_Root->insert(leaf, box, m_Capacity, overlap);
         if (sibling) {
             TUVIKType<TUVIKRTreeInternal<double, 2>> root = TUVIKRTreeInternal<double, 2>::create(m_Capacity);
             root->addChild(m_Root);

@@ -1,7 +1,5 @@
 #include <tqtools3d/suppression/TUVIKRTreeInternal.h>
 
-#include "BoxOverlapLeaves.h"
-
 #include <cstring>
 #include <locale>
 #include <new>
@@ -78,6 +76,9 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::create(u
     return TUVIKType<TUVIKRTreeInternal>(::new (block) TUVIKRTreeInternal(capacity, InlineSlots()));
 }
 
+// A slot keeps its child's kind in the low bits of the child's address.
+static_assert(alignof(TUVIKRTreeNode<double, 2>) > 3, "node addresses leave two low bits free");
+
 void TUVIKRTreeInternal<double, 2>::pushSlot(const Slot &slot)
 {
     if (m_Count == m_Reserved) {
@@ -106,16 +107,14 @@ TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &othe
 {
     try {
         for (std::size_t i = 0; i < other.m_Count; ++i) {
-            TUVIKType<Node> copy = other.m_Slots[i].node->clone();
+            const Slot &original = other.m_Slots[i];
+            TUVIKType<Node> copy = original.node()->clone();
             if (!copy)
                 throw std::bad_alloc();
-            Entry entry = other.entryAt(i);
-            entry.node = copy.get();
-            if (!entry.internal) {
-                entry.box = copy->getBox();
-                entry.boxOverlap = TQTIN_3_12_0::intersectsByBox(*copy);
-            }
-            append(entry);
+            // A copy keeps its original's kind; a leaf is kept with its own box.
+            const ChildKind kind = original.kind();
+            const Box box = kind == ChildKind::INTERNAL ? original.box : copy->getBox();
+            append(Slot::make(box, copy.get(), kind));
             copy.release();
         }
     } catch (...) {
@@ -135,10 +134,10 @@ TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal()
 void TUVIKRTreeInternal<double, 2>::clearChildren()
 {
     for (std::uint32_t i = 0; i < m_Count; ++i)
-        delete m_Slots[i].node;
+        delete m_Slots[i].node();
     m_Count = 0;
     m_InternalCount = 0;
-    m_BoxOverlapCount = 0;
+    m_BoxLeafCount = 0;
 }
 
 TUVIKType<TUVIKRTreeNode<double, 2>> TUVIKRTreeInternal<double, 2>::clone() const
@@ -165,7 +164,7 @@ unsigned int TUVIKRTreeInternal<double, 2>::getMemSize() const
 {
     unsigned int size = sizeof(TUVIKRTreeInternal);
     for (std::uint32_t i = 0; i < m_Count; ++i)
-        size += m_Slots[i].node->getMemSize();
+        size += m_Slots[i].node()->getMemSize();
     return size;
 }
 
@@ -181,52 +180,28 @@ void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
     out << " } } \"];\n";
     std::string childName;
     for (std::size_t i = 0; i < m_Count; ++i) {
-        m_Slots[i].node->toDot(out);
-        m_Slots[i].node->getDotName(childName);
+        m_Slots[i].node()->toDot(out);
+        m_Slots[i].node()->getDotName(childName);
         out << '"' << name << "\":f" << i << ":s -> " << childName << ":n [headlabel=" << i << "];\n";
     }
 }
 
-bool TUVIKRTreeInternal<double, 2>::childIsInternal(std::size_t index) const
-{
-    if (m_InternalCount == 0)
-        return false;
-    if (m_InternalCount == m_Count)
-        return true;
-    return dynamic_cast<const TUVIKRTreeInternal *>(m_Slots[index].node) != nullptr;
-}
-
-TUVIKRTreeInternal<double, 2>::Entry TUVIKRTreeInternal<double, 2>::entryAt(std::size_t index) const
-{
-    Node *child = m_Slots[index].node;
-    const bool internal = childIsInternal(index);
-    // The counts answer for the whole node unless it mixes leaf classes.
-    bool boxOverlap = false;
-    if (m_BoxOverlapCount == m_Count)
-        boxOverlap = true;
-    else if (!internal && m_BoxOverlapCount > 0)
-        boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
-    return Entry{child, m_Slots[index].box, internal, boxOverlap};
-}
-
-void TUVIKRTreeInternal<double, 2>::append(const Entry &entry)
+void TUVIKRTreeInternal<double, 2>::append(const Slot &slot)
 {
     if (m_Count == 0)
-        m_Box = entry.box;
+        m_Box = slot.box;
     else
-        m_Box.expand(entry.box);
-    pushSlot(Slot{entry.box, entry.node});
-    m_InternalCount += entry.internal ? 1 : 0;
-    m_BoxOverlapCount += entry.boxOverlap ? 1 : 0;
+        m_Box.expand(slot.box);
+    pushSlot(slot);
+    m_InternalCount += slot.kind() == ChildKind::INTERNAL ? 1 : 0;
+    m_BoxLeafCount += slot.kind() == ChildKind::BOX_LEAF ? 1 : 0;
 }
 
-void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<Leaf> child)
+void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<Leaf> child, LeafOverlap overlap)
 {
     if (!child)
         return;
-    const Box box = child->getBox();
-    const bool boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
-    append(Entry{child.get(), box, false, boxOverlap});
+    append(Slot::make(child->getBox(), child.get(), leafKind(overlap)));
     child.release();
 }
 
@@ -234,7 +209,7 @@ void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<TUVIKRTreeInternal> child
 {
     if (!child)
         return;
-    append(Entry{child.get(), child->m_Box, true, false});
+    append(Slot::make(child->m_Box, child.get(), ChildKind::INTERNAL));
     child.release();
 }
 
@@ -249,7 +224,7 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     double bestArea = area(slots[0].box);
     double bestGrowth = unitedArea(slots[0].box, box) - bestArea;
     for (std::size_t i = 1; i < m_Count; ++i) {
-        if (!onlyInternal && !childIsInternal(i))
+        if (!onlyInternal && slots[i].kind() != ChildKind::INTERNAL)
             continue;
         const double childArea = area(slots[i].box);
         const double growth = unitedArea(slots[i].box, box) - childArea;
@@ -262,33 +237,32 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     return best;
 }
 
-TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box,
-                                                                               unsigned int capacity)
+TUVIKType<TUVIKRTreeInternal<double, 2>>
+TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box, unsigned int capacity, LeafOverlap overlap)
 {
     if (!leaf)
         return TUVIKType<TUVIKRTreeInternal>();
-    if (m_Count == 0 || !childIsInternal(0)) {
-        const Entry entry{leaf.get(), box, false, TQTIN_3_12_0::intersectsByBox(*leaf)};
+    if (m_Count == 0 || m_Slots[0].kind() != ChildKind::INTERNAL) {
+        const Slot entry = Slot::make(box, leaf.get(), leafKind(overlap));
+        leaf.release();
         // An empty node takes the leaf whatever the capacity: a split needs two entries.
         if (m_Count < capacity || m_Count == 0) {
             append(entry);
-            leaf.release();
             return TUVIKType<TUVIKRTreeInternal>();
         }
-        leaf.release();
         return splitWith(entry, capacity);
     }
 
     const std::size_t chosen = chooseSubtree(box);
-    auto *child = static_cast<TUVIKRTreeInternal *>(m_Slots[chosen].node);
-    TUVIKType<TUVIKRTreeInternal> sibling = child->insert(leaf, box, capacity);
+    auto *child = static_cast<TUVIKRTreeInternal *>(m_Slots[chosen].node());
+    TUVIKType<TUVIKRTreeInternal> sibling = child->insert(leaf, box, capacity, overlap);
     m_Slots[chosen].box = child->m_Box;
     if (!sibling) {
         m_Box.expand(box);
         return sibling;
     }
     m_Box.expand(child->m_Box);
-    const Entry entry{sibling.get(), sibling->m_Box, true, false};
+    const Slot entry = Slot::make(sibling->m_Box, sibling.get(), ChildKind::INTERNAL);
     sibling.release();
     if (m_Count < capacity) {
         append(entry);
@@ -312,7 +286,7 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
             std::size_t found = 0;
             for (; i < count && found < batch; ++i) {
                 if (overlaps(slots[i].box, query)) {
-                    pending[found] = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
+                    pending[found] = slots[i].internal();
                     prefetch(pending[found]);
                     ++found;
                 }
@@ -325,18 +299,25 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
             for (std::size_t k = 0; k < found; ++k)
                 pending[k]->search(query, list);
         }
-    } else if (m_BoxOverlapCount == count) {
+    } else if (m_BoxLeafCount == count) {
         for (std::size_t i = 0; i < count; ++i)
             if (overlaps(slots[i].box, query))
-                list.push_back(static_cast<const Leaf *>(slots[i].node));
+                list.push_back(slots[i].leaf());
     } else {
-        // Leaves of other classes answer through their own intersects.
         for (std::size_t i = 0; i < count; ++i) {
-            if (childIsInternal(i)) {
+            switch (slots[i].kind()) {
+            case ChildKind::INTERNAL:
                 if (overlaps(slots[i].box, query))
-                    static_cast<const TUVIKRTreeInternal *>(slots[i].node)->search(query, list);
-            } else if (slots[i].node->intersects(query)) {
-                list.push_back(static_cast<const Leaf *>(slots[i].node));
+                    slots[i].internal()->search(query, list);
+                break;
+            case ChildKind::BOX_LEAF:
+                if (overlaps(slots[i].box, query))
+                    list.push_back(slots[i].leaf());
+                break;
+            case ChildKind::OWN_TEST_LEAF:
+                if (slots[i].leaf()->intersects(query))
+                    list.push_back(slots[i].leaf());
+                break;
             }
         }
     }
@@ -352,31 +333,32 @@ const TUVIKRTreeInternal<double, 2>::Leaf *TUVIKRTreeInternal<double, 2>::search
         // ends in the first, so asking ahead for the others would be wasted.
         for (std::size_t i = 0; i < count; ++i) {
             if (overlaps(slots[i].box, query)) {
-                const auto *child = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
-                if (const Leaf *leaf = child->searchAny(query, test, context))
+                if (const Leaf *leaf = slots[i].internal()->searchAny(query, test, context))
                     return leaf;
             }
         }
-    } else if (m_BoxOverlapCount == count) {
+    } else if (m_BoxLeafCount == count) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (overlaps(slots[i].box, query)) {
-                const auto *leaf = static_cast<const Leaf *>(slots[i].node);
-                if (test(*leaf, context))
-                    return leaf;
-            }
+            if (overlaps(slots[i].box, query) && test(*slots[i].leaf(), context))
+                return slots[i].leaf();
         }
     } else {
         for (std::size_t i = 0; i < count; ++i) {
-            if (childIsInternal(i)) {
+            switch (slots[i].kind()) {
+            case ChildKind::INTERNAL:
                 if (overlaps(slots[i].box, query)) {
-                    if (const Leaf *leaf =
-                            static_cast<const TUVIKRTreeInternal *>(slots[i].node)->searchAny(query, test, context))
+                    if (const Leaf *leaf = slots[i].internal()->searchAny(query, test, context))
                         return leaf;
                 }
-            } else if (slots[i].node->intersects(query)) {
-                const auto *leaf = static_cast<const Leaf *>(slots[i].node);
-                if (test(*leaf, context))
-                    return leaf;
+                break;
+            case ChildKind::BOX_LEAF:
+                if (overlaps(slots[i].box, query) && test(*slots[i].leaf(), context))
+                    return slots[i].leaf();
+                break;
+            case ChildKind::OWN_TEST_LEAF:
+                if (slots[i].leaf()->intersects(query) && test(*slots[i].leaf(), context))
+                    return slots[i].leaf();
+                break;
             }
         }
     }

@@ -29,6 +29,7 @@ namespace Status = TUVIKSuppressionStatus;
 namespace {
 
 constexpr unsigned int NODE_CAPACITY = 50;
+constexpr TUVIKRTree<double, 2>::LeafOverlap BY_BOX = TUVIKRTree<double, 2>::LeafOverlap::BOX;
 constexpr double ELEMENT_SIZE = 36.0;
 constexpr double Z_RESOLUTION = 0.0001;
 // The test label that sizes the overplot buffer: the widest value a label shows.
@@ -257,11 +258,13 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
         const bool inCore = coreMinX <= x && x <= coreMaxX && coreMinY <= y && y <= coreMaxY;
         TUVIKRTree<double, 2> &target = inCore ? *m_Tree : buffer;
         const TUVIKSoundingSource::SoundingStruct record{{x, y, z}, sounding.id};
+        // Both sounding leaves overlap a query exactly where their boxes do.
         if (m_Mode == SUPPRESS_RADIUS) {
-            target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeRadLeaf(record, lookUpRadius(z))));
+            target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeRadLeaf(record, lookUpRadius(z))), BY_BOX);
         } else {
             for (TUVIKArray<Box>::size_type i = 0; i < m_Footprints.size(); ++i)
-                target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeCoverLeaf(record, m_Footprints[i], i == 0)));
+                target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeCoverLeaf(record, m_Footprints[i], i == 0)),
+                              BY_BOX);
         }
     }
     if (!stepProgress())
@@ -310,14 +313,16 @@ bool TUVIKSoundingSuppression::yieldsTo(const Leaf &leaf, double x, double y) co
     // Overplot mode: a kept leaf whose box meets the footprint suppresses.
     if (m_Mode == SUPPRESS_OVERPLOT)
         return true;
-    // A cover leaf, kept by an earlier run in the overplot mode, has no
-    // radius: the sounding lies on that kept label and yields to it.
-    const auto *radiusLeaf = dynamic_cast<const TUVIKSoundingRTreeRadLeaf *>(&leaf);
-    if (radiusLeaf == nullptr)
+    // Every leaf of the suppression's trees is a sounding leaf. A cover leaf,
+    // kept by an earlier run in the overplot mode, has no radius: the
+    // sounding lies on that kept label and yields to it.
+    const auto &kept = static_cast<const TUVIKSoundingRTreeLeaf &>(leaf);
+    if (kept.getKind() != TUVIKSoundingRTreeLeaf::RADIUS)
         return true;
-    const double dx = x - radiusLeaf->m_Sounding.position.x;
-    const double dy = y - radiusLeaf->m_Sounding.position.y;
-    const double r = static_cast<double>(radiusLeaf->m_Radius);
+    const auto &radiusLeaf = static_cast<const TUVIKSoundingRTreeRadLeaf &>(kept);
+    const double dx = x - radiusLeaf.m_Sounding.position.x;
+    const double dy = y - radiusLeaf.m_Sounding.position.y;
+    const double r = static_cast<double>(radiusLeaf.m_Radius);
     if (dx * dx + dy * dy <= r * r)
         return true;
     // The same stored position, to the source's resolution: a sounding seen
@@ -351,10 +356,11 @@ long TUVIKSoundingSuppression::getAllSoundings(std::vector<TUVIKSoundingSource::
     for (const Leaf *leaf : leaves) {
         // A sounding with two footprints is reported through its first only,
         // whatever the mode of the run that kept it.
-        const auto *coverLeaf = dynamic_cast<const TUVIKSoundingRTreeCoverLeaf *>(leaf);
-        if (coverLeaf != nullptr && !coverLeaf->m_First)
+        const auto &kept = static_cast<const TUVIKSoundingRTreeLeaf &>(*leaf);
+        if (kept.getKind() == TUVIKSoundingRTreeLeaf::COVER &&
+            !static_cast<const TUVIKSoundingRTreeCoverLeaf &>(kept).m_First)
             continue;
-        soundings.push_back(static_cast<const TUVIKSoundingRTreeLeaf *>(leaf)->m_Sounding);
+        soundings.push_back(kept.m_Sounding);
     }
     return 0;
 }
