@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library and runs its main job on generated data: a small survey
-# of soundings is written out, then tqsoundings selects the soundings to show
-# on a 1 : 10 000 chart. The feature-stream example host runs last.
+# of soundings is written out, then the soundings to show
+# on a 1 : 10 000 chart with `tqtools3d select`. The feature-stream example
+# host runs last.
 # Installs missing Debian packages first (with sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,10 +27,12 @@ awk 'BEGIN {
 }' > "$work/survey.txt"
 
 echo "Selecting soundings for a 1 : 10 000 chart (radius 3 mm; 5 mm deeper than 20 m):"
-./build/demo/tools/tqsoundings "$work/survey.txt" -o "$work/kept.txt" \
+./build/demo/bin/tqtools3d select "$work/survey.txt" -o "$work/kept.txt" \
     --scale 10000 --radius=-1e9:20:3 --radius=20:1e9:5
 echo "$(wc -l < "$work/survey.txt") soundings read, $(wc -l < "$work/kept.txt") kept; the shoalest kept:"
-sort -k3,3n "$work/kept.txt" | head -5
+# Sorted into a file first: under pipefail a pipe into head could end sort with SIGPIPE.
+sort -k3,3n "$work/kept.txt" > "$work/kept-by-depth.txt"
+head -n 5 "$work/kept-by-depth.txt"
 
 echo
 ./build/demo/examples/tq_stream_features

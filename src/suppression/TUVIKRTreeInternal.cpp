@@ -193,8 +193,8 @@ void TUVIKRTreeInternal<double, 2>::append(const Slot &slot)
     else
         m_Box.expand(slot.box);
     pushSlot(slot);
-    m_InternalCount += slot.kind() == ChildKind::INTERNAL ? 1 : 0;
-    m_BoxLeafCount += slot.kind() == ChildKind::BOX_LEAF ? 1 : 0;
+    m_InternalCount += slot.kind() == ChildKind::INTERNAL ? 1u : 0u;
+    m_BoxLeafCount += slot.kind() == ChildKind::BOX_LEAF ? 1u : 0u;
 }
 
 void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<Leaf> child, LeafOverlap overlap)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tqsoundings {
+namespace tqcli {
 
 using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
 
@@ -33,4 +33,4 @@ void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings
 /// Decimals that show a value to `resolution` (a positive number): 2 for 0.01.
 int decimalsFor(double resolution);
 
-} // namespace tqsoundings
+} // namespace tqcli

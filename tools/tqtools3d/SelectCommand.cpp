@@ -1,5 +1,10 @@
-// tqsoundings: selects the soundings to show on a chart from "x y z [id]"
-// text and writes the kept ones.
+// select: the soundings to show on a chart from "x y z [id]" text, written
+// as the kept ones.
+#include "SelectCommand.h"
+
+#include "ExitCode.h"
+#include "LibraryStatus.h"
+#include "OutputFile.h"
 #include "SoundingText.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
@@ -12,24 +17,20 @@
 #include <tqtools3d/platform/foundation/TUVIKTerminalProgress.h>
 #include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
-#include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <new>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace tqcli {
 
 namespace {
 
 using TQTIN_3_12_0::TUVIKSoundingSuppression;
 using TUVIKPP_3_12_0::TUVIKArray;
-
-constexpr int EXIT_INPUT = 2;
-constexpr int EXIT_SUPPRESSION = 3;
-constexpr int EXIT_OUT_OF_MEMORY = 4;
 
 struct Options {
     std::string input;
@@ -104,23 +105,20 @@ TUVIKPP_3_12_0::TUVIKCoordSystem coordSystem(Options &options)
     return system;
 }
 
-bool readInput(const std::string &path, std::vector<tqsoundings::Sounding> &soundings, std::string &error)
+bool readInput(const std::string &path, std::vector<Sounding> &soundings, std::string &error)
 {
     if (path == "-")
-        return tqsoundings::readSoundingText(std::cin, soundings, error);
+        return readSoundingText(std::cin, soundings, error);
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
-    return tqsoundings::readSoundingText(in, soundings, error);
+    return readSoundingText(in, soundings, error);
 }
 
-int run(int argc, char **argv)
+void addOptions(CLI::App &app, Options &options)
 {
-    Options options;
-    CLI::App app{"Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
-                 "semicolons; a header line is skipped) and writes the kept soundings as \"x y z id\" lines."};
     app.add_option("input", options.input, "sounding file, or - for standard input")->required();
     app.add_option("-o,--output", options.output, "output file, or - for standard output")->capture_default_str();
     app.add_option("--mode", options.mode, "radius, overplot or none")
@@ -164,29 +162,31 @@ int run(int argc, char **argv)
         ->capture_default_str();
     app.add_flag("--csv", options.csv, "write comma-separated lines after an x,y,z,id header");
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError &e) {
-        // Help is a success; every other option error is bad input.
-        const int code = app.exit(e);
-        return code == 0 ? 0 : EXIT_INPUT;
-    }
+}
 
+int runSelect(Options &options)
+{
+    // The output is opened first, so that an unusable path ends the run before the work.
     std::string error;
-    std::vector<tqsoundings::Sounding> soundings;
+    OutputFile output(options.output);
+    if (!output.open(error)) {
+        std::cerr << "tqtools3d select: " << error << '\n';
+        return ExitCode::BAD_INPUT;
+    }
+    std::vector<Sounding> soundings;
     TUVIKArray<TUVIKArray<double>> table;
     if (!readInput(options.input, soundings, error) || !parseRadii(options.radii, table, error)) {
-        std::cerr << "tqsoundings: " << error << '\n';
-        return EXIT_INPUT;
+        std::cerr << "tqtools3d select: " << error << '\n';
+        return ExitCode::BAD_INPUT;
     }
     const TUVIKPP_3_12_0::TUVIKCoordSystem system = coordSystem(options);
     if (system.getStatus() != 0) {
-        std::cerr << "tqsoundings: --crs " << options.crs << ": not a coordinate system (status " << system.getStatus()
-                  << ")\n";
-        return EXIT_INPUT;
+        std::cerr << "tqtools3d select: --crs " << options.crs << ": not a coordinate system ("
+                  << describeStatus(system.getStatus()) << ")\n";
+        return ExitCode::BAD_INPUT;
     }
 
-    std::vector<tqsoundings::Sounding> kept;
+    std::vector<Sounding> kept;
     if (!soundings.empty()) {
         const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(soundings));
         TUVIKPP_3_12_0::TUVIKTerminalProgress bar;
@@ -209,38 +209,32 @@ int run(int argc, char **argv)
         if (options.progress)
             bar.finish();
         if (status != 0) {
-            std::cerr << "tqsoundings: the suppression failed with status " << status << '\n';
-            return EXIT_SUPPRESSION;
+            std::cerr << "tqtools3d select: the suppression failed with " << describeStatus(status) << '\n';
+            return ExitCode::LIBRARY_FAILED;
         }
         suppression.getAllSoundings(kept);
     }
 
-    const tqsoundings::Decimals decimals{tqsoundings::decimalsFor(options.resolution),
-                                         tqsoundings::decimalsFor(options.depthResolution)};
-    if (options.output == "-") {
-        tqsoundings::writeSoundingText(std::cout, kept, options.csv, decimals);
-        return std::cout ? 0 : EXIT_INPUT;
+    const Decimals decimals{decimalsFor(options.resolution), decimalsFor(options.depthResolution)};
+    writeSoundingText(output.stream(), kept, options.csv, decimals);
+    if (!output.commit(error)) {
+        std::cerr << "tqtools3d select: " << error << '\n';
+        return ExitCode::BAD_INPUT;
     }
-    std::ofstream out(options.output);
-    tqsoundings::writeSoundingText(out, kept, options.csv, decimals);
-    out.close();
-    if (!out) {
-        std::cerr << "tqsoundings: " << options.output << ": cannot be written\n";
-        return EXIT_INPUT;
-    }
-    return 0;
+    return ExitCode::SUCCESS;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+Command addSelectCommand(CLI::App &parent)
 {
-    // A survey larger than memory ends with a message and an exit code
-    // instead of an abort.
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc &) {
-        std::cerr << "tqsoundings: not enough memory\n";
-        return EXIT_OUT_OF_MEMORY;
-    }
+    CLI::App *app = parent.add_subcommand(
+        "select", "Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
+                  "semicolons; a header line is skipped) and writes the kept soundings as \"x y z id\" lines.");
+    auto options = std::make_shared<Options>();
+    addOptions(*app, *options);
+    app->footer("Example: tqtools3d select --scale 50000 --radius=-1e9:10:6 --radius 10:1e9:10 survey.xyz -o kept.xyz");
+    return Command{app, [options]() { return runSelect(*options); }};
 }
+
+} // namespace tqcli

@@ -7,7 +7,7 @@
 #include <istream>
 #include <ostream>
 
-namespace tqsoundings {
+namespace tqcli {
 
 namespace {
 
@@ -120,4 +120,4 @@ int decimalsFor(double resolution)
     return decimals <= 0.0 ? 0 : decimals >= 12.0 ? 12 : static_cast<int>(decimals);
 }
 
-} // namespace tqsoundings
+} // namespace tqcli

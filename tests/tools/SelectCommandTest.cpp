@@ -1,59 +1,26 @@
+// The select subcommand, run on small files made here.
+#include "ToolRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+using tqtest::idsOf;
+using tqtest::runTool;
+
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-    std::string errors;
-};
-
-// Writes `input` to a file, runs the tool on it with `arguments` (after the
-// shell commands of `setUp`), and reads what it wrote.
-ToolRun runTool(const std::string &name, const std::string &input, const std::string &arguments,
-                const std::string &setUp = "")
+// Runs `select ARGUMENTS` over `input`, written to the output file.
+tqtest::ToolRun runSelect(const std::string &name, const std::string &input, const std::string &arguments,
+                          const std::string &setUp = "")
 {
-    const std::string base = testing::TempDir() + "tqsoundings_" + name;
-    std::ofstream(base + ".xyz") << input;
-    const std::string command = setUp + std::string(TQSOUNDINGS_PATH) + " " + arguments + " " + base + ".xyz -o " +
-                                base + ".out 2> " + base + ".err";
-    const int status = std::system(command.c_str());
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
-    std::stringstream output, errors;
-    output << std::ifstream(base + ".out").rdbuf();
-    errors << std::ifstream(base + ".err").rdbuf();
-    run.output = output.str();
-    run.errors = errors.str();
-    return run;
-}
-
-// The identifiers of "x y z id" lines, sorted.
-std::vector<long long> idsOf(const std::string &output, char separator = ' ')
-{
-    std::vector<long long> ids;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t last = line.rfind(separator);
-        if (last != std::string::npos && line.find_first_not_of("-0123456789", last + 1) == std::string::npos)
-            ids.push_back(std::stoll(line.substr(last + 1)));
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return runTool(name, {"select " + arguments + " {in} -o {out}", input, "", setUp});
 }
 
 } // namespace
 
-TEST(tqsoundings, KeepsTheSoundingsOfTheChosenMode)
+TEST(select, KeepsTheSoundingsOfTheChosenMode)
 {
     // Ground radius 5 m: sounding 2 lies within the radius of the shallower sounding 1.
     const std::string survey = "0 0 5 1\n3 0 6 2\n20 0 7 3\n";
@@ -76,22 +43,23 @@ TEST(tqsoundings, KeepsTheSoundingsOfTheChosenMode)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = runTool(c.name, c.input, c.arguments);
+        const tqtest::ToolRun run = runSelect(c.name, c.input, c.arguments);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(idsOf(run.output), c.kept);
     }
 }
 
-TEST(tqsoundings, ReadsSeparatedTextWithAHeaderAndWritesCsv)
+TEST(select, ReadsSeparatedTextWithAHeaderAndWritesCsv)
 {
-    const ToolRun run = runTool("csv", "x;y;depth\n0;0;5\n3;0;6\n20;0;7\n", "--ground --radius=-100:100:5 --csv");
+    const tqtest::ToolRun run =
+        runSelect("csv", "x;y;depth\n0;0;5\n3;0;6\n20;0;7\n", "--ground --radius=-100:100:5 --csv");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.output.substr(0, 9), "x,y,z,id\n");
     EXPECT_EQ(idsOf(run.output, ','), (std::vector<long long>{0, 2}));    // numbered from 0 in file order
     EXPECT_NE(run.output.find("20.00,0.00,7.00,2\n"), std::string::npos); // to the 1 cm resolution
 }
 
-TEST(tqsoundings, WritesPositionsAndDepthsToTheirResolutions)
+TEST(select, WritesPositionsAndDepthsToTheirResolutions)
 {
     const struct {
         const char *name;
@@ -106,13 +74,13 @@ TEST(tqsoundings, WritesPositionsAndDepthsToTheirResolutions)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = runTool(c.name, c.input, c.arguments);
+        const tqtest::ToolRun run = runSelect(c.name, c.input, c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.output, c.output);
     }
 }
 
-TEST(tqsoundings, ReportsBadInput)
+TEST(select, ReportsBadInput)
 {
     const struct {
         const char *name;
@@ -125,30 +93,31 @@ TEST(tqsoundings, ReportsBadInput)
         {"not_finite", "0 0 5\n1 2 nan\n", "", 2, "line 2"},
         {"bad_identifier", "0 0 5 12x\n", "", 2, "line 1"},
         {"bad_radius", "0 0 5\n", "--radius 1:2", 2, "FROM:TO:RADIUS"},
-        {"negative_radius", "0 0 5\n", "--radius 0:10:-1", 3, "status 122602"},
+        {"negative_radius", "0 0 5\n", "--radius 0:10:-1", 3,
+         "status 122602 (TUVIKSuppressionStatus::BAD_RADIUS_TABLE: "},
         {"infinite_scale", "0 0 5\n", "--scale inf", 2, "--scale"},
         {"unknown_option", "0 0 5\n", "--radiuses 1:2:3", 2, "--radiuses"},
         {"infinite_decimal_limit", "0 0 5\n", "--mode overplot --decimals-below inf", 2, "--decimals-below"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = runTool(c.name, c.input, c.arguments);
+        const tqtest::ToolRun run = runSelect(c.name, c.input, c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
 }
 
-TEST(tqsoundings, EndsWithAMessageWhenMemoryRunsOut)
+TEST(select, EndsWithAMessageWhenMemoryRunsOut)
 {
 #ifdef TQTEST_SANITIZED
     GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
 #else
-    // The tool starts in about 65 MiB of address space; two million soundings
-    // need more than 150 MiB.
+    // The program starts in about 65 MiB of address space; two million
+    // soundings need more than 150 MiB.
     std::string survey;
     for (int i = 0; i < 2000000; ++i)
         survey += "1 2 3\n";
-    const ToolRun run = runTool("out_of_memory", survey, "", "ulimit -v 131072; ");
+    const tqtest::ToolRun run = runSelect("out_of_memory", survey, "", "ulimit -v 131072; ");
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_NE(run.errors.find("not enough memory"), std::string::npos) << run.errors;
 #endif

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tqcli {
+
+/// The exit codes of every subcommand.
+namespace ExitCode {
+/// The run did what was asked.
+constexpr int SUCCESS = 0;
+/// The input, an option or the output path is not usable; the message says which.
+constexpr int BAD_INPUT = 2;
+/// The library failed; its status is printed with its number, name and meaning.
+constexpr int LIBRARY_FAILED = 3;
+/// Memory ran out.
+constexpr int OUT_OF_MEMORY = 4;
+} // namespace ExitCode
+
+} // namespace tqcli

@@ -1,0 +1,47 @@
+// tqtools3d: the library's services on files, one subcommand each.
+#include "Command.h"
+#include "ExitCode.h"
+#include "SelectCommand.h"
+#include "ToolVersion.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+int run(int argc, char **argv)
+{
+    CLI::App app{"Three-dimensional and hydrographic tools for charts: one subcommand each.", "tqtools3d"};
+    app.set_version_flag("--version", std::string("tqtools3d ") + tqcli::TOOL_VERSION);
+    app.require_subcommand(1);
+    const std::vector<tqcli::Command> commands{tqcli::addSelectCommand(app)};
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        // Help and the version are successes; every other option error is bad input.
+        const int code = app.exit(e);
+        return code == 0 ? tqcli::ExitCode::SUCCESS : tqcli::ExitCode::BAD_INPUT;
+    }
+    for (const auto &command : commands)
+        if (command.app->parsed())
+            return command.run();
+    return tqcli::ExitCode::BAD_INPUT;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A survey larger than memory ends with a message and an exit code
+    // instead of an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::cerr << "tqtools3d: not enough memory\n";
+        return tqcli::ExitCode::OUT_OF_MEMORY;
+    }
+}
