@@ -1,6 +1,5 @@
 #include <tqtools3d/suppression/TUVIKRTreeInternal.h>
 
-#include <cstring>
 #include <locale>
 #include <new>
 #include <ostream>
@@ -58,56 +57,16 @@ template <typename Slot> inline void prefetchSlots(const Slot *slots, std::size_
 
 } // namespace
 
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity)
-    : m_Slots(static_cast<Slot *>(::operator new(capacity * sizeof(Slot)))), m_Reserved(capacity)
-{
-}
-
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity, InlineSlots)
-    : m_Slots(reinterpret_cast<Slot *>(reinterpret_cast<unsigned char *>(this) + sizeof(TUVIKRTreeInternal))),
-      m_Reserved(capacity), m_InlineSlots(true)
-{
-}
-
-TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::create(unsigned int capacity)
-{
-    static_assert(sizeof(TUVIKRTreeInternal) % alignof(Slot) == 0, "slots follow the node aligned");
-    void *block = ::operator new(sizeof(TUVIKRTreeInternal) + capacity * sizeof(Slot));
-    return TUVIKType<TUVIKRTreeInternal>(::new (block) TUVIKRTreeInternal(capacity, InlineSlots()));
-}
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity) { m_Slots.reserve(capacity); }
 
 // A slot keeps its child's kind in the low bits of the child's address.
 static_assert(alignof(TUVIKRTreeNode<double, 2>) > 3, "node addresses leave two low bits free");
 
-void TUVIKRTreeInternal<double, 2>::pushSlot(const Slot &slot)
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other) : Node(other)
 {
-    if (m_Count == m_Reserved) {
-        const std::uint32_t reserved = m_Reserved < 4 ? 4 : 2 * m_Reserved;
-        auto *grown = static_cast<Slot *>(::operator new(reserved * sizeof(Slot)));
-        if (m_Count > 0)
-            std::memcpy(static_cast<void *>(grown), m_Slots, m_Count * sizeof(Slot));
-        freeSlots();
-        m_Slots = grown;
-        m_Reserved = reserved;
-        m_InlineSlots = false;
-    }
-    ::new (static_cast<void *>(m_Slots + m_Count)) Slot(slot);
-    ++m_Count;
-}
-
-void TUVIKRTreeInternal<double, 2>::freeSlots()
-{
-    if (!m_InlineSlots)
-        ::operator delete(m_Slots);
-}
-
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other)
-    : Node(other), m_Slots(static_cast<Slot *>(::operator new(other.m_Reserved * sizeof(Slot)))),
-      m_Reserved(other.m_Reserved)
-{
+    m_Slots.reserve(other.m_Slots.capacity());
     try {
-        for (std::size_t i = 0; i < other.m_Count; ++i) {
-            const Slot &original = other.m_Slots[i];
+        for (const Slot &original : other.m_Slots) {
             TUVIKType<Node> copy = original.node()->clone();
             if (!copy)
                 throw std::bad_alloc();
@@ -119,23 +78,18 @@ TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &othe
         }
     } catch (...) {
         clearChildren();
-        freeSlots();
         throw;
     }
     m_Box = other.m_Box;
 }
 
-TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal()
-{
-    clearChildren();
-    freeSlots();
-}
+TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal() { clearChildren(); }
 
 void TUVIKRTreeInternal<double, 2>::clearChildren()
 {
-    for (std::uint32_t i = 0; i < m_Count; ++i)
-        delete m_Slots[i].node();
-    m_Count = 0;
+    for (const Slot &slot : m_Slots)
+        delete slot.node();
+    m_Slots.clear();
     m_InternalCount = 0;
     m_BoxLeafCount = 0;
 }
@@ -163,8 +117,8 @@ void TUVIKRTreeInternal<double, 2>::getDotName(std::string &name) const
 unsigned int TUVIKRTreeInternal<double, 2>::getMemSize() const
 {
     unsigned int size = sizeof(TUVIKRTreeInternal);
-    for (std::uint32_t i = 0; i < m_Count; ++i)
-        size += m_Slots[i].node()->getMemSize();
+    for (const Slot &slot : m_Slots)
+        size += slot.node()->getMemSize();
     return size;
 }
 
@@ -174,12 +128,12 @@ void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
     getDotName(name);
     out << name << "[label = \"{ (" << m_Box.getMin(0) << ", " << m_Box.getMin(1) << "), (" << m_Box.getMax(0) << ", "
         << m_Box.getMax(1) << ") | { <f0> ";
-    const unsigned int ports = m_Reserved;
-    for (unsigned int i = 1; i < ports; ++i)
+    const std::size_t ports = m_Slots.capacity();
+    for (std::size_t i = 1; i < ports; ++i)
         out << " |<f" << i << ">";
     out << " } } \"];\n";
     std::string childName;
-    for (std::size_t i = 0; i < m_Count; ++i) {
+    for (std::size_t i = 0; i < m_Slots.size(); ++i) {
         m_Slots[i].node()->toDot(out);
         m_Slots[i].node()->getDotName(childName);
         out << '"' << name << "\":f" << i << ":s -> " << childName << ":n [headlabel=" << i << "];\n";
@@ -188,11 +142,11 @@ void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
 
 void TUVIKRTreeInternal<double, 2>::append(const Slot &slot)
 {
-    if (m_Count == 0)
+    if (m_Slots.empty())
         m_Box = slot.box;
     else
         m_Box.expand(slot.box);
-    pushSlot(slot);
+    m_Slots.push_back(slot);
     m_InternalCount += slot.kind() == ChildKind::INTERNAL ? 1u : 0u;
     m_BoxLeafCount += slot.kind() == ChildKind::BOX_LEAF ? 1u : 0u;
 }
@@ -219,11 +173,11 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     // child is internal; in a node that also holds leaves only internal
     // children are candidates.
     const bool onlyInternal = holdsOnlyInternal();
-    const Slot *slots = m_Slots;
+    const Slot *slots = m_Slots.data();
     std::size_t best = 0;
     double bestArea = area(slots[0].box);
     double bestGrowth = unitedArea(slots[0].box, box) - bestArea;
-    for (std::size_t i = 1; i < m_Count; ++i) {
+    for (std::size_t i = 1; i < m_Slots.size(); ++i) {
         if (!onlyInternal && slots[i].kind() != ChildKind::INTERNAL)
             continue;
         const double childArea = area(slots[i].box);
@@ -242,11 +196,12 @@ TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box, unsi
 {
     if (!leaf)
         return TUVIKType<TUVIKRTreeInternal>();
-    if (m_Count == 0 || m_Slots[0].kind() != ChildKind::INTERNAL) {
+    const std::size_t count = m_Slots.size();
+    if (count == 0 || m_Slots[0].kind() != ChildKind::INTERNAL) {
         const Slot entry = Slot::make(box, leaf.get(), leafKind(overlap));
         leaf.release();
         // An empty node takes the leaf whatever the capacity: a split needs two entries.
-        if (m_Count < capacity || m_Count == 0) {
+        if (count < capacity || count == 0) {
             append(entry);
             return TUVIKType<TUVIKRTreeInternal>();
         }
@@ -264,7 +219,7 @@ TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box, unsi
     m_Box.expand(child->m_Box);
     const Slot entry = Slot::make(sibling->m_Box, sibling.get(), ChildKind::INTERNAL);
     sibling.release();
-    if (m_Count < capacity) {
+    if (count < capacity) {
         append(entry);
         return TUVIKType<TUVIKRTreeInternal>();
     }
@@ -273,8 +228,8 @@ TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box, unsi
 
 void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) const
 {
-    const std::size_t count = m_Count;
-    const Slot *slots = m_Slots;
+    const std::size_t count = m_Slots.size();
+    const Slot *slots = m_Slots.data();
     if (m_InternalCount == count) {
         // The overlapping children are gathered first and their memory is
         // requested ahead, so that the descents do not wait on one miss after
@@ -294,7 +249,7 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
             // A single descent reads its slots at once anyway.
             if (found > 1) {
                 for (std::size_t k = 0; k < found; ++k)
-                    prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
+                    prefetchSlots(pending[k]->m_Slots.data(), pending[k]->m_Slots.size());
             }
             for (std::size_t k = 0; k < found; ++k)
                 pending[k]->search(query, list);
@@ -326,8 +281,8 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
 const TUVIKRTreeInternal<double, 2>::Leaf *TUVIKRTreeInternal<double, 2>::searchAny(const Box &query, LeafTest test,
                                                                                     void *context) const
 {
-    const std::size_t count = m_Count;
-    const Slot *slots = m_Slots;
+    const std::size_t count = m_Slots.size();
+    const Slot *slots = m_Slots.data();
     if (m_InternalCount == count) {
         // Each overlapping child is descended at once: the search usually
         // ends in the first, so asking ahead for the others would be wasted.

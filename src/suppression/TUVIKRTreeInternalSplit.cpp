@@ -17,7 +17,7 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::split(TU
     const Slot added =
         Slot::make(entry->getBox(), entry.get(), internal ? ChildKind::INTERNAL : ChildKind::OWN_TEST_LEAF);
     entry.release();
-    if (m_Count == 0) {
+    if (m_Slots.empty()) {
         // Nothing to divide: the entry simply becomes the first child.
         append(added);
         return TUVIKType<TUVIKRTreeInternal>();
@@ -30,23 +30,23 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::splitWit
 {
     const std::size_t minimum = capacity / 2;
     const Box cover = Box::unite(m_Box, entry.box);
-    TUVIKType<TUVIKRTreeInternal> other = create(capacity);
+    TUVIKType<TUVIKRTreeInternal> other(new TUVIKRTreeInternal(capacity));
 
     // All children and the new entry go to the work list; this node keeps its
     // reservation, and its box until the first seed replaces it.
-    std::vector<Slot> work(m_Slots, m_Slots + m_Count);
+    std::vector<Slot> work(m_Slots);
     work.push_back(entry);
-    m_Count = 0;
+    m_Slots.clear();
     m_InternalCount = 0;
     m_BoxLeafCount = 0;
 
     pickSeeds(work, cover, *other);
     while (!work.empty()) {
-        if (m_Count + work.size() <= minimum || other->m_Count + work.size() <= minimum)
+        if (m_Slots.size() + work.size() <= minimum || other->m_Slots.size() + work.size() <= minimum)
             break;
         pickNext(work, *other);
     }
-    TUVIKRTreeInternal &rest = m_Count < minimum ? *this : *other;
+    TUVIKRTreeInternal &rest = m_Slots.size() < minimum ? *this : *other;
     for (const Slot &left : work)
         rest.append(left);
     return other;
@@ -108,7 +108,7 @@ void TUVIKRTreeInternal<double, 2>::pickNext(std::vector<Slot> &work, TUVIKRTree
     else if (areaA != areaB)
         toA = areaA < areaB;
     else
-        toA = m_Count < b.m_Count;
+        toA = m_Slots.size() < b.m_Slots.size();
     (toA ? *this : b).append(next);
     work.pop_back();
 }

@@ -234,23 +234,20 @@ TEST(TUVIKRTreeInternal, AnEmptyNodeTakesItsFirstEntryWithoutSplitting)
 
 TEST(TUVIKRTreeInternal, ANodeGrowsBeyondItsReservationWhenGivenMore)
 {
-    InternalHandle made = Internal::create(2);
-    Internal constructed(2);
-    for (Internal *node : {made.get(), &constructed}) {
-        for (int id = 0; id < 9; ++id)
-            EXPECT_FALSE(node->insert(coverLeaf(Box(id, 0, id, 1), id), Box(id, 0, id, 1), 50));
-        EXPECT_EQ(node->getNumChildren(), 9u);
-        EXPECT_GE(node->getReservedCapacity(), 9u);
-        EXPECT_EQ(node->getBox(), Box(0, 0, 8, 1));
-        Tree::LeafList found;
-        node->search(Box(2, 0.5, 4, 0.5), found);
-        ASSERT_EQ(found.size(), 3u);
-        EXPECT_EQ(leafId(found[0]), 2);
-        EXPECT_EQ(leafId(found[2]), 4);
-        NodeHandle copy = node->clone();
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(dynamic_cast<const Internal &>(*copy).getNumChildren(), 9u);
-    }
+    Internal node(2);
+    for (int id = 0; id < 9; ++id)
+        EXPECT_FALSE(node.insert(coverLeaf(Box(id, 0, id, 1), id), Box(id, 0, id, 1), 50));
+    EXPECT_EQ(node.getNumChildren(), 9u);
+    EXPECT_GE(node.getReservedCapacity(), 9u);
+    EXPECT_EQ(node.getBox(), Box(0, 0, 8, 1));
+    Tree::LeafList found;
+    node.search(Box(2, 0.5, 4, 0.5), found);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(leafId(found[0]), 2);
+    EXPECT_EQ(leafId(found[2]), 4);
+    NodeHandle copy = node.clone();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(dynamic_cast<const Internal &>(*copy).getNumChildren(), 9u);
 }
 
 TEST(TUVIKRTree, MemSizeGrowsByAtLeastEachLeaf)

@@ -42,20 +42,11 @@ public:
 
     /// An empty node: empty box, no children, room reserved for `capacity` children.
     explicit TUVIKRTreeInternal(unsigned int capacity);
-    /// The same, with the room for the children in the node's own block of
-    /// memory, so that a visit of the node touches one block. The tree makes
-    /// its nodes this way.
-    static TUVIKType<TUVIKRTreeInternal> create(unsigned int capacity);
     /// Deep copy: the box, the reservation and a clone of every child, in order.
     /// Throws std::bad_alloc when a child cannot be cloned.
     TUVIKRTreeInternal(const TUVIKRTreeInternal &other);
     TUVIKRTreeInternal &operator=(const TUVIKRTreeInternal &) = delete;
     ~TUVIKRTreeInternal() override;
-
-    // Nodes made by create() occupy a larger block than the object: every
-    // node is allocated and freed by the unsized global operators.
-    static void *operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void *block) { ::operator delete(block); }
 
     TUVIKType<Node> clone() const override;
     Box getBox() const final { return m_Box; }
@@ -97,11 +88,11 @@ public:
     const Leaf *searchAny(const Box &query, LeafTest test, void *context) const;
 
     /// Number of children.
-    std::size_t getNumChildren() const { return m_Count; }
+    std::size_t getNumChildren() const { return m_Slots.size(); }
     /// Child `index` (unchecked), owned by this node.
     const Node *getChild(std::size_t index) const { return m_Slots[index].node(); }
     /// Number of child slots reserved.
-    std::size_t getReservedCapacity() const { return m_Reserved; }
+    std::size_t getReservedCapacity() const { return m_Slots.capacity(); }
 
 private:
     // What a node keeps about a child besides its box.
@@ -136,7 +127,7 @@ private:
 
     void clearChildren();
     std::size_t chooseSubtree(const Box &box) const;
-    bool holdsOnlyInternal() const { return m_InternalCount == m_Count; }
+    bool holdsOnlyInternal() const { return m_InternalCount == m_Slots.size(); }
 
     TUVIKType<TUVIKRTreeInternal> splitWith(const Slot &entry, unsigned int capacity);
     void pickSeeds(std::vector<Slot> &work, const Box &cover, TUVIKRTreeInternal &b);
@@ -144,19 +135,10 @@ private:
     // Appends a child, growing the box to include it.
     void append(const Slot &slot);
 
-    struct InlineSlots {};
-    TUVIKRTreeInternal(unsigned int capacity, InlineSlots);
-    // Appends a slot, moving the slots to a larger heap block when they are full.
-    void pushSlot(const Slot &slot);
-    void freeSlots();
-
     Box m_Box;
-    Slot *m_Slots = nullptr;           // the children in insertion order, owned
-    std::uint32_t m_Count = 0;         // children held
-    std::uint32_t m_Reserved = 0;      // room for children in m_Slots
+    std::vector<Slot> m_Slots;         // the children in insertion order, owned
     std::uint32_t m_InternalCount = 0; // children that are internal nodes
     std::uint32_t m_BoxLeafCount = 0;  // leaf children tested from their kept box
-    bool m_InlineSlots = false;        // m_Slots lies in the node's own block
 };
 
 } // namespace TUVIKPP_3_12_0
