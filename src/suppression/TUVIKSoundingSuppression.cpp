@@ -261,9 +261,9 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
 
     TUVIKArray<Box> &footprints = m_Scratch->footprints;
     for (const ScaledSounding &sounding : set.soundings) {
-        const double x = sounding.x * scaler.m_ResolutionX + scaler.m_OriginX;
-        const double y = sounding.y * scaler.m_ResolutionY + scaler.m_OriginY;
-        const double z = sounding.z * scaler.m_ResolutionZ + scaler.m_OriginZ;
+        const double x = scaler.toReal(sounding.x, 0);
+        const double y = scaler.toReal(sounding.y, 1);
+        const double z = scaler.toReal(sounding.z, 2);
         const long status = calcSndCover(x, y, z, footprints);
         if (status != 0)
             return status;
