@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tqcli {
 
@@ -16,6 +17,23 @@ void appendNumber(std::string &text, float value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     text.append(buffer, result.ptr);
+}
+
+void appendFixed(std::string &text, double value, int decimals)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    text.append(buffer, result.ptr);
+}
+
+int fixedDecimals(double resolution)
+{
+    constexpr int MOST = 17;
+    if (!(resolution > 0.0) || resolution >= 1.0)
+        return 0;
+    // A hair below a power of ten still counts as that power.
+    const double decimals = std::ceil(-std::log10(resolution) - 1e-9);
+    return decimals > MOST ? MOST : static_cast<int>(decimals);
 }
 
 } // namespace tqcli

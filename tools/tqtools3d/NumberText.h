@@ -9,4 +9,10 @@ void appendNumber(std::string &text, double value);
 /// The same for a single-precision value: its shortest float form.
 void appendNumber(std::string &text, float value);
 
+/// Appends `value` in fixed notation with `decimals` decimals.
+void appendFixed(std::string &text, double value, int decimals);
+
+/// Decimals that show a value to `resolution` (above 0): 2 for 0.01, 0 for 1 or more; at most 17.
+int fixedDecimals(double resolution);
+
 } // namespace tqcli

@@ -2,6 +2,7 @@
 #include "Command.h"
 #include "DemoCommand.h"
 #include "ExitCode.h"
+#include "ExportCommand.h"
 #include "PartitionsCommand.h"
 #include "ProfileCommand.h"
 #include "SelectCommand.h"
@@ -26,7 +27,7 @@ int runArguments(std::vector<std::string> arguments)
     app.set_version_flag("--version", std::string("tqtools3d ") + tqcli::TOOL_VERSION);
     app.require_subcommand(1);
     const std::vector<tqcli::Command> commands{tqcli::addSelectCommand(app), tqcli::addProfileCommand(app),
-                                               tqcli::addPartitionsCommand(app),
+                                               tqcli::addPartitionsCommand(app), tqcli::addExportCommand(app),
                                                tqcli::addDemoCommand(app, runArguments)};
     try {
         std::reverse(arguments.begin(), arguments.end()); // the order CLI11 takes them in
