@@ -158,12 +158,16 @@ bool drawProfilePicture(const ProfilePictureContent &content, PictureFormat form
     if (minHeight > 0.0 && minHeight < 0.3 * span)
         minHeight = 0.0;
     const double pad = 0.06 * std::max(maxHeight - minHeight, 1e-6);
+    // The deep end reaches down to a labelled tick, so the deepest part reads against the axis.
+    double lowest = minHeight - pad;
+    const std::vector<double> ticks = roundTicks(lowest, maxHeight + pad, 6);
+    if (ticks.size() >= 2 && ticks.front() > lowest)
+        lowest = ticks.front() - (ticks[1] - ticks[0]);
     const double length = samples.empty() ? 1.0 : std::max(samples.back().distance, 1e-12);
 
     PictureCanvas canvas(format, PAGE_WIDTH_MM, PAGE_HEIGHT_MM, out);
     cairo_t *context = canvas.context();
-    const PlotArea area{28.0, 26.0,   PAGE_WIDTH_MM - 40.0, PAGE_HEIGHT_MM - 60.0,
-                        0.0,  length, minHeight - pad,      maxHeight + pad};
+    const PlotArea area{28.0, 26.0, PAGE_WIDTH_MM - 40.0, PAGE_HEIGHT_MM - 60.0, 0.0, length, lowest, maxHeight + pad};
 
     cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
     drawPageText(context, 12.0, 14.0, content.title, 4.2, Align::LEFT, true);
@@ -224,10 +228,10 @@ bool drawProfilePicture(const ProfilePictureContent &content, PictureFormat form
 
     double baseline = PAGE_HEIGHT_MM - 14.0;
     cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
-    std::string counts = groupedNumber(static_cast<double>(samples.size())) + " positions, " +
-                         groupedNumber(static_cast<double>(samples.size() - numValid)) +
-                         " without a height (hatched); " +
-                         groupedNumber(static_cast<double>(content.vertexDistances.size())) + " vertices (triangles)";
+    std::string counts = groupedNumber(static_cast<double>(samples.size())) + " positions, ";
+    if (numValid != samples.size())
+        counts += groupedNumber(static_cast<double>(samples.size() - numValid)) + " without a height (hatched), ";
+    counts += groupedNumber(static_cast<double>(content.vertexDistances.size())) + " vertices (triangles)";
     drawPageText(context, 12.0, baseline, counts, 2.8);
     for (const std::string &note : content.notes) {
         baseline += 4.4;
