@@ -5,7 +5,8 @@ add_library(tqtools3d_developer_flags INTERFACE)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(tqtools3d_developer_flags INTERFACE
-    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Wformat=2)
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Wformat=2
+    -Wconversion -Wsign-conversion -pedantic)
   if(TQTOOLS3D_WERROR)
     target_compile_options(tqtools3d_developer_flags INTERFACE -Werror)
   endif()

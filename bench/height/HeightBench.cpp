@@ -162,7 +162,7 @@ void BM_PlainLinePositions(benchmark::State &state)
         count = plainProfile(f.line, f.step, out, [](double, double) { return kDummy; });
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 void BM_GetLineNearest(benchmark::State &state)
@@ -188,7 +188,7 @@ void BM_PlainLineNearest(benchmark::State &state)
                              [values, &f](double x, double y) { return plainNearest(values, f.side, x, y); });
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 TupleList wholeGrid(const Fixture &f)
@@ -227,7 +227,7 @@ void BM_PlainRectLoop(benchmark::State &state)
         }
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cells));
 }
 
 // A diamond inscribed in a quarter of the grid.
@@ -274,7 +274,7 @@ void BM_PlainPolyLoop(benchmark::State &state)
         }
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kept));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kept));
 }
 
 void BM_MinMaxHeight(benchmark::State &state)

@@ -145,7 +145,7 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
     state.counters["over_budget_MB"] = std::max(0.0, peakMB - keptTreeMB - budget);
     state.counters["peak_resident_MB"] = static_cast<double>(tqbench::peakResidentBytes()) / 1048576.0;
     state.counters["budget_MB"] = budget;
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 void runPeer(benchmark::State &state, const std::vector<Sounding> &input, const TUVIKSoundingSource &source, Mode mode,
@@ -159,7 +159,7 @@ void runPeer(benchmark::State &state, const std::vector<Sounding> &input, const 
                    : tqbench::boostOverplotCompetition(std::move(soundings), labels().setting(source, scale));
     }
     state.counters["kept"] = static_cast<double>(kept);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 
 // The floor: std::sort of the survey's soundings as scaled records.
@@ -180,7 +180,7 @@ void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &sour
         std::sort(work.begin(), work.end(), TQTIN_3_12_0::TUVIKSuppressedSoundings::LowZFirst());
         benchmark::DoNotOptimize(work.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
 }
 
 std::string named(const char *what, std::size_t count) { return std::string(what) + "/" + std::to_string(count); }

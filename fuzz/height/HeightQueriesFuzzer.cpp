@@ -234,8 +234,10 @@ public:
     void checkBilinear(double x, double y, double z)
     {
         const auto &layout = m_Grid.layout;
-        const double u = (static_cast<long double>(x) - layout.originX) / layout.pixelSizeX - m_Grid.shift();
-        const double v = (static_cast<long double>(y) - layout.originY) / layout.pixelSizeY - m_Grid.shift();
+        const auto u =
+            static_cast<double>((static_cast<long double>(x) - layout.originX) / layout.pixelSizeX - m_Grid.shift());
+        const auto v =
+            static_cast<double>((static_cast<long double>(y) - layout.originY) / layout.pixelSizeY - m_Grid.shift());
         const auto clampIndex = [](double index, std::uint32_t count) {
             return static_cast<std::uint32_t>(std::min(std::max(index, 0.0), static_cast<double>(count - 1)));
         };
@@ -272,8 +274,10 @@ public:
         if (!usable() || !std::isfinite(x) || !std::isfinite(y))
             return;
         // Only where the position names its sample unambiguously.
-        const double u = (static_cast<long double>(x) - layout.originX) / layout.pixelSizeX - m_Grid.shift();
-        const double v = (static_cast<long double>(y) - layout.originY) / layout.pixelSizeY - m_Grid.shift();
+        const auto u =
+            static_cast<double>((static_cast<long double>(x) - layout.originX) / layout.pixelSizeX - m_Grid.shift());
+        const auto v =
+            static_cast<double>((static_cast<long double>(y) - layout.originY) / layout.pixelSizeY - m_Grid.shift());
         if (std::fabs(u - col) > 0.25 || std::fabs(v - row) > 0.25)
             return;
         if (!m_Grid.bilinear)
@@ -331,7 +335,7 @@ public:
             check(status == Status::TOO_MANY_SAMPLES);
             return;
         }
-        check(status == 0 && count == rows * cols);
+        check(status == 0 && static_cast<double>(count) == rows * cols);
     }
 
     // queryNumberOfPoints, queryRect (or getRect) and the rectangle minimum
@@ -342,10 +346,10 @@ public:
         long countStatus = -1;
         const unsigned long count = m_Source.queryNumberOfPoints(rect, countStatus);
         checkCount(rect, countStatus, count);
-        if (countStatus == 0 && count > kMaxPointsPerQuery)
+        if (countStatus == 0 && static_cast<double>(count) > kMaxPointsPerQuery)
             return;
         if (countStatus == 0)
-            budget -= count;
+            budget -= static_cast<double>(count);
         Points3D out;
         out.setSize(3);
         Counter progress;
@@ -369,7 +373,7 @@ public:
         const bool centred = layout.pixelCentered;
         const double rows = expectedCount((maxY - minY) / layout.pixelSizeY, centred);
         const double cols = expectedCount((maxX - minX) / layout.pixelSizeX, centred);
-        check(rows * cols == count);
+        check(rows * cols == static_cast<double>(count));
         const double tolX = kRoundOffEpsilon * layout.pixelSizeX + 1e-12 * (std::fabs(minX) + std::fabs(maxX));
         const double tolY = kRoundOffEpsilon * layout.pixelSizeY + 1e-12 * (std::fabs(minY) + std::fabs(maxY));
         const double half = centred ? 0.5 : 0.0;
@@ -395,10 +399,10 @@ public:
         const TupleList box{poly.getMin(0), poly.getMax(0)};
         long countStatus = -1;
         const unsigned long count = m_Source.queryNumberOfPoints(box, countStatus);
-        if (countStatus == 0 && count > kMaxPointsPerQuery)
+        if (countStatus == 0 && static_cast<double>(count) > kMaxPointsPerQuery)
             return;
         if (countStatus == 0)
-            budget -= 2.0 * count;
+            budget -= 2.0 * static_cast<double>(count);
         Points3D all;
         const long rectStatus = m_Source.getRect(box, all);
         Points3D inside;
@@ -544,7 +548,8 @@ public:
             index = next;
         }
         check(index + 1 == points.size());
-        check(points[index].x == vertices.back().x && points[index].y == vertices.back().y);
+        const TUVIKVector3D &last = points[static_cast<Points3D::size_type>(index)];
+        check(last.x == vertices.back().x && last.y == vertices.back().y);
         for (const TUVIKVector3D &p : points)
             check(same(p.z, height(p.x, p.y)));
         if (thirdValue)

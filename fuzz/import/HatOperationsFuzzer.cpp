@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         case 8: { // append an element of the sequence itself, then a read
             if (!model.empty()) {
-                const std::uint32_t i = bytes.next16() % model.size();
+                const auto i = static_cast<std::uint32_t>(bytes.next16() % model.size());
                 hat.append(hat[i], true);
                 model.push_back(model[i]);
                 require(hat.contains(model[i]));

@@ -64,7 +64,8 @@ std::string hexLiteral(const std::string &bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string literal = "X'";
-    for (const unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         literal += digits[c >> 4];
         literal += digits[c & 15];
     }

@@ -387,9 +387,9 @@ public:
         if (fails(POLY_READ, status))
             return {};
         TUVIKType<IOPRawPoly> stored = m_Inner->getPolyPoints(feature, withZ, generalised, a, b, t, skip, status);
-        const Shape &shape = m_Model.shapes[static_cast<std::size_t>(shapeOfFeature[feature])];
-        if (status != 0 || skip || !shape.handedOut)
+        if (status != 0 || skip || !shapeOf(feature).handedOut)
             return stored;
+        const Shape &shape = shapeOf(feature);
         TUVIKType<IOPRawPoly> polygon(new HandedOutRing(shape.rings[0]));
         for (std::size_t i = 1; i < shape.rings.size(); ++i)
             polygon->addIsland(TUVIKType<IOPRawPoly>(new HandedOutRing(shape.rings[i])));
@@ -411,6 +411,14 @@ public:
     std::vector<long> shapeOfFeature; ///< index into model.shapes by feature number
 
 private:
+    /// The decoded shape of a feature the layer holds.
+    const Shape &shapeOf(long feature) const
+    {
+        check(feature >= 0 && static_cast<std::size_t>(feature) < shapeOfFeature.size());
+        const long shape = shapeOfFeature[static_cast<std::size_t>(feature)];
+        check(shape >= 0 && static_cast<std::size_t>(shape) < m_Model.shapes.size());
+        return m_Model.shapes[static_cast<std::size_t>(shape)];
+    }
     bool fails(int op, long &status)
     {
         if (++m_Calls[op] != m_Model.fault.atCall || op != m_Model.fault.op || m_Model.fault.status == 0)
@@ -785,8 +793,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     checkCalls(opens, expectedOpens);
     check(points.getPoints().size() == expectedPoints.size());
-    for (std::size_t i = 0; i < expectedPoints.size(); ++i) {
-        const TUVIKCompGeom::TUVIKVector3D &v = points.getPoints()[static_cast<unsigned long>(i)];
+    for (std::uint32_t i = 0; i < points.getPoints().size(); ++i) {
+        const TUVIKCompGeom::TUVIKVector3D &v = points.getPoints()[i];
         check(same(v.x, expectedPoints[i].values[0]) && same(v.y, expectedPoints[i].values[1]) &&
               same(v.z, expectedPoints[i].values[2]));
     }

@@ -92,7 +92,8 @@ public:
     {
         unsigned long count = 0;
         for (const SoundingStruct &s : soundings)
-            count += inside(box, s) ? 1 : 0;
+            if (inside(box, s))
+                ++count;
         return count * countWeight;
     }
     unsigned long getNumSoundings(const Box &box, long &status) const override
@@ -334,7 +335,7 @@ void checkTiling(const std::vector<Cover> &covers, const Cover &extent, const Fu
         check(extent[0] <= c[0] && c[0] <= c[2] && c[2] <= extent[2]);
         check(extent[1] <= c[1] && c[1] <= c[3] && c[3] <= extent[3]);
         double fraction = 1;
-        for (int axis = 0; axis < 2; ++axis)
+        for (std::size_t axis = 0; axis < 2; ++axis)
             if (wide[axis])
                 fraction *= (c[axis + 2] - c[axis]) / (extent[axis + 2] - extent[axis]);
         measure += fraction;
@@ -345,7 +346,7 @@ void checkTiling(const std::vector<Cover> &covers, const Cover &extent, const Fu
             for (std::size_t j = i + 1; j < covers.size(); ++j) {
                 const Cover &a = covers[i], &c = covers[j];
                 bool overlap = true;
-                for (int axis = 0; axis < 2; ++axis)
+                for (std::size_t axis = 0; axis < 2; ++axis)
                     if (wide[axis])
                         overlap = overlap && a[axis] < c[axis + 2] && c[axis] < a[axis + 2];
                 check(!overlap);

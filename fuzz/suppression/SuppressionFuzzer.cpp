@@ -59,7 +59,8 @@ public:
         status = 0;
         unsigned long count = 0;
         for (const SoundingStruct &s : soundings)
-            count += inside(box, s) ? 1 : 0;
+            if (inside(box, s))
+                ++count;
         return count;
     }
     long getSoundings(unsigned long &group, const TUVIKnBox<double, 2> &box,

@@ -244,27 +244,29 @@ TEST(TUVIKHat, RandomOperationsMatchAVectorModel)
     for (std::uint32_t seed : {1u, 2u, 3u, 20261222u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
+        // A draw in [0, bound): the engine yields 32-bit values, so it fits.
+        const auto below = [&random](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
         Tracked::alive = 0;
         {
             TUVIKHat<Tracked> hat;
             std::vector<int> model;
             int next = 0;
             for (int step = 0; step < 3000; ++step) {
-                const unsigned op = random() % 100;
+                const std::uint32_t op = below(100);
                 if (op < 70) {
-                    const bool check = random() % 8 != 0;
+                    const bool check = below(8) != 0;
                     hat.append(Tracked(next), check);
                     model.push_back(next++);
                 } else if (op < 85) {
-                    const std::uint32_t n = random() % (2 * model.size() + 50);
+                    const std::uint32_t n = below(2 * hat.size() + 50);
                     hat.resize(n);
                     model.resize(n, 0);
                 } else if (op < 92) {
-                    TUVIKHat<Tracked> other(random() % 500);
-                    const std::uint32_t n = random() % 300;
+                    TUVIKHat<Tracked> other(below(500));
+                    const std::uint32_t n = below(300);
                     std::vector<int> otherModel;
                     for (std::uint32_t i = 0; i < n; ++i) {
-                        other.append(Tracked(next), random() % 2 == 0);
+                        other.append(Tracked(next), below(2) == 0);
                         otherModel.push_back(next++);
                     }
                     hat = other;

@@ -1,4 +1,6 @@
-# Driven by CTest: install, then build and run the consumer both ways.
+# Driven by CTest. HOST=installed: install, then build and run the consumer
+# with find_package and with pkg-config. HOST=subdirectory: configure, build
+# and run the add_subdirectory host over the source tree.
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 
@@ -10,6 +12,22 @@ function(run)
   set(last_output "${out}" PARENT_SCOPE)
 endfunction()
 
+function(expect_ok what)
+  if(NOT last_output MATCHES "consumer ok")
+    message(FATAL_ERROR "unexpected output of the ${what}: ${last_output}")
+  endif()
+endfunction()
+
+if(HOST STREQUAL "subdirectory")
+  # No build type given: the host keeps its own (none).
+  run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/host -G ${GENERATOR}
+      -DTQTOOLS3D_SOURCE_DIR=${SOURCE_DIR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/host --parallel 2)
+  run(${WORK_DIR}/host/consumer)
+  expect_ok("add_subdirectory host")
+  return()
+endif()
+
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # find_package(tqtools3d CONFIG)
@@ -17,9 +35,7 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-consumer
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-consumer)
 run(${WORK_DIR}/cmake-consumer/consumer)
-if(NOT last_output MATCHES "consumer ok")
-  message(FATAL_ERROR "unexpected output of the CMake consumer: ${last_output}")
-endif()
+expect_ok("CMake consumer")
 
 # pkg-config
 find_program(PKG_CONFIG pkg-config REQUIRED)
@@ -32,6 +48,4 @@ file(GLOB libdirs LIST_DIRECTORIES true ${prefix}/lib ${prefix}/lib/*-linux-gnu)
 string(REPLACE ";" ":" libpath "${libdirs}")
 set(ENV{LD_LIBRARY_PATH} ${libpath})
 run(${WORK_DIR}/pkg-consumer)
-if(NOT last_output MATCHES "consumer ok")
-  message(FATAL_ERROR "unexpected output of the pkg-config consumer: ${last_output}")
-endif()
+expect_ok("pkg-config consumer")

@@ -62,7 +62,8 @@ TEST(MemorySoundingSource, BoxQueriesAgreeWithBruteForce)
         std::uniform_int_distribution<int> lattice(0, 200);
         std::vector<Sounding> soundings;
         for (std::size_t i = 0; i < n; ++i)
-            soundings.push_back({{lattice(random) * 0.5, lattice(random) * 0.25, i * 0.01}, std::int64_t(i) << 20});
+            soundings.push_back({{lattice(random) * 0.5, lattice(random) * 0.25, static_cast<double>(i) * 0.01},
+                                 std::int64_t(i) << 20});
         const TUVIKMemorySoundingSource source(TUVIKCoordSystem::makeLocal(), soundings);
         ASSERT_EQ(source.getStatus(), 0);
         ASSERT_EQ(source.size(), n);

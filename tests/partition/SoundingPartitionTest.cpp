@@ -326,7 +326,8 @@ TEST(SoundingPartition, ASourceFailureEndsTheRunAndKeepsWhatWasAccepted)
         std::size_t acceptedBefore = 0;
         for (std::size_t call = 0; call + 1 < failing; ++call)
             for (const Cover &cover : all)
-                acceptedBefore += grown(cover, 0.0) == examined[call] ? 1 : 0;
+                if (grown(cover, 0.0) == examined[call])
+                    ++acceptedBefore;
         const std::vector<Cover> kept = coversOf(partitioner);
         EXPECT_EQ(kept, std::vector<Cover>(all.begin(), all.begin() + static_cast<long>(acceptedBefore)));
     }
@@ -396,7 +397,9 @@ TEST(SoundingPartition, RandomSourcesAgainstBruteForce)
             EXPECT_EQ(partition.getPixelRows(), n / 2);
             const bool small = c[2] - c[0] < b && c[3] - c[1] < b;
             // Otherwise no double lies strictly between the edges across the cut.
-            const int axis = partition.getSplitAxis();
+            const int splitAxis = partition.getSplitAxis();
+            ASSERT_TRUE(splitAxis == 0 || splitAxis == 1);
+            const auto axis = static_cast<std::size_t>(splitAxis);
             const bool atSpacing = std::nextafter(c[axis], DBL_MAX) >= c[axis + 2];
             EXPECT_TRUE(n < maxPoints || small || atSpacing) << n;
             total += n;

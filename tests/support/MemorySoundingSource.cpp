@@ -34,7 +34,8 @@ unsigned long MemorySoundingSource::countInside(const TUVIKnBox<double, 2> &box)
 {
     unsigned long count = 0;
     for (const SoundingStruct &sounding : soundings)
-        count += inside(box, sounding.position.x, sounding.position.y) ? 1 : 0;
+        if (inside(box, sounding.position.x, sounding.position.y))
+            ++count;
     return count;
 }
 

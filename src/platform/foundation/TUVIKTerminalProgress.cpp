@@ -30,7 +30,7 @@ bool TUVIKTerminalProgress::step()
     ++m_Done;
     const unsigned long total = m_Total == 0 ? 1 : m_Total;
     const unsigned long done = m_Done > total ? total : m_Done;
-    draw(static_cast<unsigned int>(done * 100.0 / static_cast<double>(total)));
+    draw(static_cast<unsigned int>(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
     return !m_CancelRequested.load();
 }
 
