@@ -8,6 +8,7 @@
 #include <tqtools3d/platform/display/TUVIKDisplayStatus.h>
 #include <tqtools3d/platform/filelayer/TUVIKFileLayerStatus.h>
 #include <tqtools3d/platform/foundation/TUVIKPlatformStatus.h>
+#include <tqtools3d/selection/TUVIKSelectionStatus.h>
 #include <tqtools3d/suppression/TUVIKSuppressionStatus.h>
 
 #include <algorithm>
@@ -69,6 +70,25 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPartitionStatus, SOUNDING_NOT_FINITE, "a sounding's x, y or z is not a finite number"),
     TQ_STATUS(TUVIKPartitionStatus, TOO_MANY_SOUNDINGS, "more soundings than a 32-bit count can hold"),
 
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_NOT_TEXT, "the input holds NUL bytes or bytes that are not UTF-8: binary"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_FIELD_COUNT, "a line holds too few fields, or too many for x, y, z and an id"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_BAD_NUMBER, "a coordinate or depth field is not a number"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_NOT_FINITE, "a coordinate or depth is infinite or not a number"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_BAD_IDENTIFIER, "an identifier is not a signed 64-bit integer"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_BAD_COLUMNS, "the column choice is malformed or names a missing column"),
+    TQ_STATUS(TUVIKSelectionStatus, BAD_OPTION, "an option of the selection is not usable"),
+    TQ_STATUS(TUVIKSelectionStatus, RADIUS_BAND_BAD, "a radius band is reversed or empty, or its radius is unusable"),
+    TQ_STATUS(TUVIKSelectionStatus, RADIUS_BANDS_GAP, "the radius bands leave a gap"),
+    TQ_STATUS(TUVIKSelectionStatus, RADIUS_BANDS_OVERLAP, "two radius bands overlap"),
+    TQ_STATUS(TUVIKSelectionStatus, DEPTH_OUTSIDE_BANDS, "a sounding's depth lies in no radius band"),
+    TQ_STATUS(TUVIKSelectionStatus, SOUNDING_NOT_FINITE, "a sounding's x, y or z is not a finite number"),
+    TQ_STATUS(TUVIKSelectionStatus, EXTENT_TOO_LARGE, "the soundings span more steps than the selection holds"),
+    TQ_STATUS(TUVIKSelectionStatus, DEPTH_NOT_HELD, "a depth lies beyond what the selection holds at its step"),
+    TQ_STATUS(TUVIKSelectionStatus, NO_GROUND_FACTOR, "the projection gives no ground scale at the soundings' centre"),
+    TQ_STATUS(TUVIKSelectionStatus, LOCAL_PROJECTION_FAILED,
+              "a sounding could not be carried into the local projection"),
+    TQ_STATUS(TUVIKSelectionStatus, TOO_MANY_SOUNDINGS, "more soundings than the selection holds"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_UNREADABLE, "the text could not be read"),
     TQ_STATUS(TUVIKSuppressionStatus, NO_SCALER, "the coordinate system of the soundings has no usable scaler"),
     TQ_STATUS(TUVIKSuppressionStatus, BAD_RADIUS_TABLE, "a radius-table row is short or holds an unusable radius"),
     TQ_STATUS(TUVIKSuppressionStatus, BAD_SCALE, "the chart scale is not a positive number"),
