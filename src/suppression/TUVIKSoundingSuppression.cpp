@@ -245,9 +245,9 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
     const double coreMinY = core.getMin(1) - u, coreMaxY = core.getMax(1) + u;
 
     for (const ScaledSounding &sounding : set.soundings) {
-        const double x = sounding.x * scaler.m_ResolutionX + scaler.m_OriginX;
-        const double y = sounding.y * scaler.m_ResolutionY + scaler.m_OriginY;
-        const double z = sounding.z * scaler.m_ResolutionZ + scaler.m_OriginZ;
+        const double x = scaler.toReal(sounding.x, 0);
+        const double y = scaler.toReal(sounding.y, 1);
+        const double z = scaler.toReal(sounding.z, 2);
         const long status = calcSndCover(x, y, z, m_Footprints);
         if (status != 0)
             return status;
