@@ -66,7 +66,7 @@ int runSelect(const SelectOptions &options)
     const Clock::time_point readStart = Clock::now();
     TUVIKSoundingTextReader::Result read;
     TUVIKSoundingSelection::Result selection;
-    SelectRun run{options, read, selection, 0.0, 0.0};
+    SelectRun run{options, read, selection, 0.0, 0.0, system.isGeographic()};
     const long readStatus = readInput(options, readerChoice, read);
     run.readSeconds = secondsSince(readStart);
     if (readStatus != 0)

@@ -132,7 +132,9 @@ void printSummary(std::ostream &out, const SelectRun &run, std::size_t kept)
         << " partition(s)";
     if (r.numPartitions > 0)
         out << " (budget " << r.budgetMB << " MiB)";
-    if (r.groundFactor > 0.0 && r.groundFactor != 1.0)
+    if (run.geographic && r.groundFactor > 0.0)
+        out << "; selected in a conformal projection centred on the soundings";
+    else if (r.groundFactor > 0.0 && r.groundFactor != 1.0)
         out << "; radii scaled by " << number(r.groundFactor) << " units per ground metre";
     out << "; " << seconds << '\n';
 }

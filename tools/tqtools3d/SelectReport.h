@@ -17,6 +17,7 @@ struct SelectRun {
     const TQTIN_3_12_0::TUVIKSoundingSelection::Result &selection;
     double readSeconds;
     double writeSeconds;
+    bool geographic; ///< the input's coordinates are longitudes and latitudes
 };
 
 /// The message for a reader's refusal: the input, its line and what was wrong.
