@@ -2,6 +2,8 @@
 
 #include <tqtools3d/selection/TUVIKSelectionStatus.h>
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -137,7 +139,7 @@ long SoundingTextParser::parse(const char *begin, const char *end)
 long SoundingTextParser::firstLine(const char *begin, const char *end, bool &isHeader)
 {
     m_SeenFirst = true;
-    std::string_view fields[MAX_FIELDS];
+    std::string_view *fields = m_Fields;
     const std::size_t count = splitFields(begin, end, fields, MAX_FIELDS);
     isHeader = count <= MAX_FIELDS && std::all_of(fields, fields + count, isWord);
     std::vector<std::string_view> header;
@@ -171,7 +173,7 @@ long SoundingTextParser::parseLine(const char *begin, const char *end)
 
     const TextColumns &c = m_Columns;
     const std::size_t wanted = c.exactCount ? 4 : c.minFields;
-    std::string_view fields[MAX_FIELDS];
+    std::string_view *fields = m_Fields;
     const std::size_t count = splitFields(p, end, fields, std::min(wanted, MAX_FIELDS));
     if (count < c.minFields || (c.exactCount && count > 4))
         return fail(Status::TEXT_FIELD_COUNT,
@@ -184,7 +186,7 @@ long SoundingTextParser::parseLine(const char *begin, const char *end)
         const std::string_view field = fields[positions[k]];
         const char *first = field.data() + (field[0] == '+' ? 1 : 0);
         const char *last = field.data() + field.size();
-        const auto parsed = std::from_chars(first, last, *values[k]);
+        const auto parsed = fast_float::from_chars(first, last, *values[k]);
         if (parsed.ptr != last || (parsed.ec != std::errc() && parsed.ec != std::errc::result_out_of_range)) {
             if (!isUtf8(field))
                 return fail(Status::TEXT_NOT_TEXT, "bytes that are not UTF-8 in a number field: the input is binary");

@@ -5,6 +5,7 @@
 #include <tqtools3d/selection/TUVIKSoundingTextReader.h>
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace TQTIN_3_12_0 {
@@ -32,6 +33,7 @@ private:
     bool m_AtStart = true;    // no byte read yet: a byte-order mark may follow
     bool m_SeenFirst = false; // the header line, or the first data line, is behind
     long m_Status = 0;
+    std::string_view m_Fields[TextColumns::MAX]; // the fields of the line being parsed
 };
 
 } // namespace TQTIN_3_12_0
