@@ -7,9 +7,13 @@ namespace tqcli {
 
 void appendNumber(std::string &text, double value)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
+    char digits[64];
+    const double magnitude = std::fabs(value);
+    const bool fixed = magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e16);
+    const std::to_chars_result written =
+        fixed ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed)
+              : std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
 }
 
 void appendNumber(std::string &text, float value)

@@ -4,7 +4,8 @@
 
 namespace tqcli {
 
-/// Appends `value` in its shortest form that reads back exactly.
+/// Appends `value` in the shortest form that reads back as the same double:
+/// fixed notation for magnitudes from 1e-5 to 1e16, exponent notation beyond.
 void appendNumber(std::string &text, double value);
 /// The same for a single-precision value: its shortest float form.
 void appendNumber(std::string &text, float value);

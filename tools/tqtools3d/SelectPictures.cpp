@@ -17,7 +17,7 @@ std::string describeSelection(const SelectPictureInput &input)
         return "Overplot mode: no two kept labels overlap";
     if (input.mode == "none")
         return "No suppression: every sounding kept";
-    constexpr double OPEN_END = 1e8; // a band reaching this far is open on that side
+    constexpr double OPEN_END = 1e8; // a band reaching this far (or an infinite one) is open on that side
     const std::string unit = input.groundRadii ? " m on the ground" : " mm";
     std::string text = "Radius mode:";
     for (std::size_t i = 0; i < input.radii.size(); ++i) {
@@ -54,12 +54,15 @@ bool writeSelectionPictures(const PictureFiles &files, const SelectPictureInput 
         content.ground = groundUnitsOf(*input.system, 0.5 * (south + north));
         content.coordinateSystem = input.system->getName();
     }
+    if (input.metresPerUnit > 0.0 && (input.system == nullptr || !input.system->isGeographic()))
+        content.ground = GroundUnits{input.metresPerUnit, input.metresPerUnit};
     content.labels.charHeightMm = input.fontHeight;
     content.labels.charWidthMm = input.fontWidth;
     content.labels.rounding = TUVIKPP_3_12_0::TUVIKSoundingRounding({{input.decimalsBelow, 1}});
     content.footprints = input.mode == "overplot";
     content.selection = describeSelection(input);
     content.partitions = input.partitions;
+    content.numPartitions = std::max<unsigned long>(input.numPartitions, input.partitions.size());
     return writePictures(
         files,
         [&content](PictureFormat format, std::ostream &out, std::string &message) {

@@ -25,6 +25,11 @@ struct SelectPictureInput {
     const std::vector<Sounding> *survey = nullptr; ///< every sounding read
     const std::vector<Sounding> *kept = nullptr;   ///< the kept ones, depth as z
     std::vector<DataBox> partitions;               ///< partition cores, when known
+    unsigned long numPartitions = 0;               ///< how many there were
+    /// Ground metres per coordinate unit of a projected or local system at the
+    /// soundings; 0 for the system's nominal unit. Geographic systems are drawn
+    /// in degrees of the local latitude.
+    double metresPerUnit = 0.0;
     double scale = 50000.0;
     std::string mode = "radius"; ///< radius, overplot or none
     std::vector<Band> radii;

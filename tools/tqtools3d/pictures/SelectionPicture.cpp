@@ -121,7 +121,7 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
     std::vector<std::string> lines;
     const std::size_t numRead = content.survey != nullptr ? content.survey->size() : 0;
     const std::size_t numKept = content.kept != nullptr ? content.kept->size() : 0;
-    const std::size_t numPartitions = content.partitions.size();
+    const std::size_t numPartitions = std::max<std::size_t>(content.numPartitions, content.partitions.size());
     lines.push_back(groupedNumber(static_cast<double>(numRead)) + " soundings read, " +
                     groupedNumber(static_cast<double>(numKept)) + " kept, in " +
                     groupedNumber(static_cast<double>(numPartitions)) +
@@ -200,7 +200,7 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
                      content.footprints ? "kept sounding, 12.5 m, and its label footprint" : "kept sounding, 12.5 m",
                      TEXT_MM);
     }
-    if (numPartitions != 0) {
+    if (!content.partitions.empty()) {
         keyBaseline += LINE_MM;
         drawKeyEntry(context, keyX, keyBaseline, "partition", partitionSwatch);
     }

@@ -18,7 +18,8 @@ struct SelectionPictureContent {
 
     const std::vector<Sounding> *survey = nullptr; ///< every sounding read
     const std::vector<Sounding> *kept = nullptr;   ///< the kept soundings, depth as z
-    std::vector<DataBox> partitions;               ///< partition cores, data coordinates
+    std::vector<DataBox> partitions;               ///< partition cores, data coordinates, when known
+    unsigned long numPartitions = 0;               ///< for the legend; at least partitions.size()
     double scale = 25000.0;                        ///< the chart's scale denominator
     GroundUnits ground;                            ///< ground metres per data unit
     LabelStyle labels;
