@@ -96,7 +96,7 @@ std::vector<Step> steps(const std::string &folder)
     const auto in = [&folder](const std::string &name) { return folder + "/" + name; };
     return {
         {"Soundings for a 1 : 25 000 chart, radius mode (3 mm shallower than 20 m, 5 mm deeper)",
-         {"select", survey, "--crs", CRS, "--scale", "25000", "--radius=-1e9:20:3", "--radius=20:1e9:5", "-o",
+         {"select", survey, "--crs", CRS, "--scale", "25000", "--radius=-inf:20:3", "--radius=20:inf:5", "-o",
           in("kept-radius.xyz"), "--svg", in("selection-radius.svg"), "--pdf", in("selection-radius.pdf"), "--png",
           in("selection-radius.png")},
          {"kept-radius.xyz", "selection-radius.svg", "selection-radius.pdf", "selection-radius.png"}},

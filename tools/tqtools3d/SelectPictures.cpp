@@ -10,7 +10,7 @@ namespace tqcli {
 namespace {
 
 // The selection in words, for the legend: "Radius mode: 3 mm shallower than
-// 20; 5 mm from 20".
+// 20 m; 5 mm from 20 m".
 std::string describeSelection(const SelectPictureInput &input)
 {
     if (input.mode == "overplot")
@@ -24,11 +24,11 @@ std::string describeSelection(const SelectPictureInput &input)
         const SelectPictureInput::Band &band = input.radii[i];
         text += (i == 0 ? " " : "; ") + shortNumber(band.radius, 2) + unit;
         if (band.from > -OPEN_END && band.to < OPEN_END)
-            text += " from " + shortNumber(band.from, 2) + " to " + shortNumber(band.to, 2);
+            text += " from " + shortNumber(band.from, 2) + " to " + shortNumber(band.to, 2) + " m";
         else if (band.from > -OPEN_END)
-            text += " from " + shortNumber(band.from, 2);
+            text += " from " + shortNumber(band.from, 2) + " m";
         else if (band.to < OPEN_END)
-            text += " shallower than " + shortNumber(band.to, 2);
+            text += " shallower than " + shortNumber(band.to, 2) + " m";
     }
     return text;
 }
