@@ -182,11 +182,11 @@ int runSelect(const SelectOptions &options)
 Command addSelectCommand(CLI::App &parent)
 {
     CLI::App *app = parent.add_subcommand(
-        "select",
-        "Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
-        "semicolons; a first line of words is a header) and writes the kept soundings, as read, as \"x y z id\" "
-        "lines in input order. Radii are distances on the ground in every coordinate system; z is a depth "
-        "(positive down) unless --z elevation. A summary goes to standard error.");
+        "select", "Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
+                  "semicolons; a first line of words is a header), or any point layer or raster GDAL reads, and writes "
+                  "the kept soundings, as read, as \"x y z id\" "
+                  "lines in input order. Radii are distances on the ground in every coordinate system; z is a depth "
+                  "(positive down) unless --z elevation. A summary goes to standard error.");
     auto options = std::make_shared<SelectOptions>();
     addSelectOptions(*app, *options);
     app->footer("Example: tqtools3d select --scale 50000 --radius=-inf:10:6 --radius 10:inf:10 survey.xyz -o kept.xyz");
