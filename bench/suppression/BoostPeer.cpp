@@ -5,6 +5,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +42,22 @@ template <typename Value> struct SameId {
     bool operator()(const Value &a, const Value &b) const { return a.id == b.id; }
 };
 
-void sortLowZFirst(std::vector<Sounding> &soundings)
+// Depths to the suppression's stored resolution of 0.1 mm, which its labels
+// show and its order uses; then its order: z, then y, then x, ascending.
+void storeAndSortLowZFirst(std::vector<Sounding> &soundings)
 {
+    for (Sounding &s : soundings)
+        s.position.z = std::round(s.position.z / 0.0001) * 0.0001;
     std::sort(soundings.begin(), soundings.end(), [](const Sounding &a, const Sounding &b) {
         return std::tie(a.position.z, a.position.y, a.position.x) < std::tie(b.position.z, b.position.y, b.position.x);
     });
+}
+
+// Whether any kept value meets `predicates`: query() with an output iterator
+// that drops the values, so that no query allocates.
+template <typename Tree, typename Predicates> bool anyFound(const Tree &tree, const Predicates &predicates)
+{
+    return tree.query(predicates, boost::make_function_output_iterator([](const auto &) {})) != 0;
 }
 
 BoostBox square(double x, double y, double half)
@@ -55,10 +67,10 @@ BoostBox square(double x, double y, double half)
 
 } // namespace
 
-std::size_t boostRadiusCompetition(std::vector<Sounding> soundings, const std::vector<RadiusRow> &rows,
+std::size_t boostRadiusCompetition(std::vector<Sounding> &soundings, const std::vector<RadiusRow> &rows,
                                    double resolution)
 {
-    sortLowZFirst(soundings);
+    storeAndSortLowZFirst(soundings);
     bgi::rtree<KeptRadius, bgi::linear<50, 25>, BoxOf<KeptRadius>, SameId<KeptRadius>> tree;
     const double half = 0.5 * resolution;
     for (const Sounding &s : soundings) {
@@ -67,7 +79,7 @@ std::size_t boostRadiusCompetition(std::vector<Sounding> soundings, const std::v
             const double dx = x - kept.x, dy = y - kept.y, r = static_cast<double>(kept.radius);
             return dx * dx + dy * dy <= r * r;
         };
-        if (tree.qbegin(bgi::intersects(square(x, y, half)) && bgi::satisfies(within)) != tree.qend())
+        if (anyFound(tree, bgi::intersects(square(x, y, half)) && bgi::satisfies(within)))
             continue;
         double radius = 0.0;
         for (const RadiusRow &row : rows) {
@@ -81,9 +93,9 @@ std::size_t boostRadiusCompetition(std::vector<Sounding> soundings, const std::v
     return tree.size();
 }
 
-std::size_t boostOverplotCompetition(std::vector<Sounding> soundings, const LabelSetting &labels)
+std::size_t boostOverplotCompetition(std::vector<Sounding> &soundings, const LabelSetting &labels)
 {
-    sortLowZFirst(soundings);
+    storeAndSortLowZFirst(soundings);
     bgi::rtree<KeptLabel, bgi::linear<50, 25>, BoxOf<KeptLabel>, SameId<KeptLabel>> tree;
     TUVIKPP_3_12_0::TUVIKArray<double> position(3);
     TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> first, second;
@@ -103,7 +115,7 @@ std::size_t boostOverplotCompetition(std::vector<Sounding> soundings, const Labe
             boxes[1] = BoostBox(BoostPoint(second[0][0], second[0][1]), BoostPoint(second[2][0], second[2][1]));
         bool suppressed = false;
         for (int i = 0; i < count && !suppressed; ++i)
-            suppressed = tree.qbegin(bgi::intersects(boxes[i])) != tree.qend();
+            suppressed = anyFound(tree, bgi::intersects(boxes[i]));
         if (suppressed)
             continue;
         for (int i = 0; i < count; ++i)
