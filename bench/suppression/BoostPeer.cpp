@@ -67,16 +67,17 @@ BoostBox square(double x, double y, double half)
 
 } // namespace
 
-std::size_t boostRadiusCompetition(std::vector<Sounding> &soundings, const std::vector<RadiusRow> &rows,
-                                   double resolution)
+void boostRadiusCompetition(std::vector<Sounding> &soundings, const std::vector<RadiusRow> &rows, double resolution,
+                            std::vector<std::int64_t> &kept)
 {
+    kept.clear();
     storeAndSortLowZFirst(soundings);
     bgi::rtree<KeptRadius, bgi::linear<50, 25>, BoxOf<KeptRadius>, SameId<KeptRadius>> tree;
     const double half = 0.5 * resolution;
     for (const Sounding &s : soundings) {
         const double x = s.position.x, y = s.position.y;
-        const auto within = [x, y](const KeptRadius &kept) {
-            const double dx = x - kept.x, dy = y - kept.y, r = static_cast<double>(kept.radius);
+        const auto within = [x, y](const KeptRadius &other) {
+            const double dx = x - other.x, dy = y - other.y, r = static_cast<double>(other.radius);
             return dx * dx + dy * dy <= r * r;
         };
         if (anyFound(tree, bgi::intersects(square(x, y, half)) && bgi::satisfies(within)))
@@ -89,17 +90,18 @@ std::size_t boostRadiusCompetition(std::vector<Sounding> &soundings, const std::
         }
         const auto r = static_cast<float>(radius);
         tree.insert(KeptRadius{square(x, y, static_cast<double>(r)), x, y, r, s.id});
+        kept.push_back(s.id);
     }
-    return tree.size();
 }
 
-std::size_t boostOverplotCompetition(std::vector<Sounding> &soundings, const LabelSetting &labels)
+bool boostOverplotCompetition(std::vector<Sounding> &soundings, const LabelSetting &labels,
+                              std::vector<std::int64_t> &kept)
 {
+    kept.clear();
     storeAndSortLowZFirst(soundings);
     bgi::rtree<KeptLabel, bgi::linear<50, 25>, BoxOf<KeptLabel>, SameId<KeptLabel>> tree;
     TUVIKPP_3_12_0::TUVIKArray<double> position(3);
     TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> first, second;
-    std::size_t kept = 0;
     for (const Sounding &s : soundings) {
         position[0] = s.position.x;
         position[1] = s.position.y;
@@ -107,7 +109,7 @@ std::size_t boostOverplotCompetition(std::vector<Sounding> &soundings, const Lab
         if (TUVIKPP_3_12_0::TUVIKSoundingSymbolizer::getCovers(
                 position, true, labels.scale, labels.scale, *labels.system, *labels.symbols, *labels.font,
                 *labels.attributes, 0.0, 0, *labels.rounding, first, second) != 0)
-            return kept;
+            return false;
         BoostBox boxes[2] = {BoostBox(BoostPoint(first[0][0], first[0][1]), BoostPoint(first[2][0], first[2][1])),
                              BoostBox()};
         const int count = second.empty() ? 1 : 2;
@@ -120,9 +122,9 @@ std::size_t boostOverplotCompetition(std::vector<Sounding> &soundings, const Lab
             continue;
         for (int i = 0; i < count; ++i)
             tree.insert(KeptLabel{boxes[i], s.id});
-        ++kept;
+        kept.push_back(s.id);
     }
-    return kept;
+    return true;
 }
 
 } // namespace tqbench

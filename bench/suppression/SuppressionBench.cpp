@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,16 +105,16 @@ std::vector<Sounding> copySoundings(const tqbench::SyntheticSurveySource &source
 
 enum Mode { RADIUS, OVERPLOT };
 
-// Kept counts of each case: the suppression's runs and the peer's, printed
-// side by side after the run.
-struct KeptCounts {
-    std::map<std::string, double> suppression;
-    double peer = -1.0;
+// The identifiers each side kept in each case, sorted, compared after the run.
+struct KeptSets {
+    std::map<std::string, std::vector<std::int64_t>> suppression; // by run: one partition, budget
+    std::vector<std::int64_t> peer;
+    bool peerRan = false;
 };
-std::map<std::string, KeptCounts> &keptCounts()
+std::map<std::string, KeptSets> &keptSets()
 {
-    static std::map<std::string, KeptCounts> counts;
-    return counts;
+    static std::map<std::string, KeptSets> sets;
+    return sets;
 }
 
 // One suppression run: process and the kept soundings, with its figures as
@@ -148,8 +150,12 @@ void runSuppression(benchmark::State &state, const std::string &keptCase, const 
     }
     state.counters["partitions"] = static_cast<double>(partitions);
     state.counters["kept"] = static_cast<double>(kept.size());
-    keptCounts()[keptCase].suppression[budget == ONE_PARTITION_BUDGET ? "one partition" : "budget"] =
-        static_cast<double>(kept.size());
+    std::vector<std::int64_t> &ids =
+        keptSets()[keptCase].suppression[budget == ONE_PARTITION_BUDGET ? "one partition" : "budget"];
+    ids.clear();
+    for (const TUVIKSoundingSource::SoundingStruct &sounding : kept)
+        ids.push_back(sounding.id);
+    std::sort(ids.begin(), ids.end());
     const double peakMB = static_cast<double>(ownBytes) / 1048576.0;
     const double keptTreeMB = static_cast<double>(retainedBytes) / 1048576.0;
     state.counters["peak_own_MB"] = peakMB;
@@ -163,18 +169,25 @@ void runSuppression(benchmark::State &state, const std::string &keptCase, const 
 void runPeer(benchmark::State &state, const std::string &keptCase, const std::vector<Sounding> &input,
              const TUVIKSoundingSource &source, Mode mode, double scale, double resolution)
 {
-    std::size_t kept = 0;
+    std::vector<std::int64_t> kept;
     std::vector<Sounding> soundings;
     for (auto _ : state) {
         // The peer sorts its soundings in place: each run gets a fresh copy, untimed.
         state.PauseTiming();
         soundings = input;
         state.ResumeTiming();
-        kept = mode == RADIUS ? tqbench::boostRadiusCompetition(soundings, groundRows(scale), resolution)
-                              : tqbench::boostOverplotCompetition(soundings, labels().setting(source, scale));
+        if (mode == RADIUS) {
+            tqbench::boostRadiusCompetition(soundings, groundRows(scale), resolution, kept);
+        } else if (!tqbench::boostOverplotCompetition(soundings, labels().setting(source, scale), kept)) {
+            state.SkipWithError("the peer could not measure a label");
+            return;
+        }
     }
-    state.counters["kept"] = static_cast<double>(kept);
-    keptCounts()[keptCase].peer = static_cast<double>(kept);
+    state.counters["kept"] = static_cast<double>(kept.size());
+    KeptSets &sets = keptSets()[keptCase];
+    sets.peer = kept;
+    std::sort(sets.peer.begin(), sets.peer.end());
+    sets.peerRan = true;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 
@@ -205,19 +218,26 @@ void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &sour
 // sounding within a rounding step of a label or radius edge can fall either
 // way. Under the budget the suppression competes partition by partition, so
 // its order, and with it what it keeps, differs from the peer's one pass.
-void printKeptCounts()
+void printKeptSets()
 {
-    std::cout << "\nKept soundings, suppression / peer (one partition: the same competition, positions stored to "
-                 "the fragment's resolution against the input's; budget: partition by partition against one pass)\n";
-    for (const auto &entry : keptCounts()) {
-        for (const auto &run : entry.second.suppression) {
-            std::cout << "  " << entry.first << ", " << run.first << ": " << run.second << " / ";
-            if (entry.second.peer < 0.0) {
-                std::cout << "not run\n";
+    std::cout << "\nKept soundings, suppression / peer, and those kept by one side only (one partition: the same "
+                 "competition, positions stored to the fragment's resolution against the input's; budget: partition "
+                 "by partition against one pass)\n";
+    for (const auto &entry : keptSets()) {
+        const KeptSets &sets = entry.second;
+        for (const auto &run : sets.suppression) {
+            std::cout << "  " << entry.first << ", " << run.first << ": " << run.second.size() << " / ";
+            if (!sets.peerRan) {
+                std::cout << "peer not run\n";
                 continue;
             }
-            std::cout << entry.second.peer << " (" << std::showpos << run.second - entry.second.peer << std::noshowpos
-                      << ")\n";
+            std::vector<std::int64_t> onlyOurs, onlyPeer;
+            std::set_difference(run.second.begin(), run.second.end(), sets.peer.begin(), sets.peer.end(),
+                                std::back_inserter(onlyOurs));
+            std::set_difference(sets.peer.begin(), sets.peer.end(), run.second.begin(), run.second.end(),
+                                std::back_inserter(onlyPeer));
+            std::cout << sets.peer.size() << ", " << onlyOurs.size() << " only by the suppression, " << onlyPeer.size()
+                      << " only by the peer\n";
         }
     }
 }
@@ -322,6 +342,6 @@ int main(int argc, char **argv)
         registerRealSet("hdwest", "hdwest.csv", true, false, ratios);
     }
     const int exitCode = tqbench::runAndReportRatios(argc, argv, ratios);
-    printKeptCounts();
+    printKeptSets();
     return exitCode;
 }
