@@ -5,7 +5,7 @@ tqtools3d library:
 
     import numpy as np, tqtools3d
     x, y, z = np.loadtxt("survey.xyz", unpack=True)
-    kept = tqtools3d.select(x, y, z, scale=50000, radii=[(0, 10, 4), (10, 1e9, 6)])
+    kept = tqtools3d.select(x, y, z, scale=50000, radii=[(-1e9, 10, 4), (10, 1e9, 6)])
     np.savetxt("kept.xyz", np.column_stack([x, y, z])[kept.indices])
     print(len(kept), "soundings kept in", kept.partitions, "partition(s)")
 
