@@ -133,7 +133,7 @@ void writeSoundings(py::handle path, py::handle x, py::handle y, py::handle z, p
     long status = 0;
     {
         py::gil_scoped_release release;
-        std::vector<Sounding> soundings = makeSoundings(arrays, 1.0);
+        std::vector<Sounding> soundings = makeSoundings(arrays);
         if (idArray) {
             const StridedColumn<std::int64_t> given(idArray);
             for (std::size_t i = 0; i < soundings.size(); ++i)

@@ -30,6 +30,10 @@ class TqError(RuntimeError):
     """The library's status code."""
     name: str
     """The status's qualified name, such as 'TUVIKHeightStatus::STEP_NOT_POSITIVE'."""
+    sounding: Optional[int]
+    """The position in the input of the sounding the status names, or None."""
+    band: Optional[int]
+    """The index in radii of the radius band the status names, or None."""
 
 def status_name(status: int) -> str:
     """The qualified name of a status of the library; 'OK' for 0, 'UNKNOWN' for a code it does not name."""
@@ -91,6 +95,9 @@ class Selection:
     @property
     def timings(self) -> dict[str, float]:
         """Seconds spent per phase and in all ('total')."""
+    @property
+    def warnings(self) -> list[str]:
+        """What the library found doubtful, one line each (also issued as RuntimeWarning)."""
     def __len__(self) -> int: ...
 
 def select(
