@@ -3,6 +3,7 @@
 #include "GroundPlane.h"
 #include "RadiusBands.h"
 #include "SelectionBudget.h"
+#include "SourceSoundings.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
@@ -350,6 +351,23 @@ long TUVIKSoundingSelection::select(const std::vector<TUVIKSoundingSource::Sound
     }
     result.seconds.total = secondsSince(start);
     return status;
+}
+
+long TUVIKSoundingSelection::select(const TUVIKSoundingSource &source, const Options &options, Result &result,
+                                    std::vector<TUVIKSoundingSource::SoundingStruct> &soundings)
+{
+    const Clock::time_point start = Clock::now();
+    const long status = readAllSoundings(source, soundings);
+    if (status != 0) {
+        result = Result{};
+        result.seconds.total = result.seconds.prepare = secondsSince(start);
+        return status;
+    }
+    const double reading = secondsSince(start);
+    const long selected = select(soundings, source.getCoordSystem(), options, result);
+    result.seconds.prepare += reading;
+    result.seconds.total += reading;
+    return selected;
 }
 
 } // namespace TQTIN_3_12_0
