@@ -240,7 +240,7 @@ long setMode(const Run &run, double depthScale, TUVIKSoundingSuppression &suppre
     return suppression.setRadiusMode(table, o.scale, o.radiusUnit == Selection::GROUND_METRES);
 }
 
-long compete(Run &run, const GroundPlane &plane)
+long compete(Run &run, GroundPlane &plane)
 {
     Selection::Result &result = run.result;
     const Selection::Options &o = run.options;
@@ -254,6 +254,10 @@ long compete(Run &run, const GroundPlane &plane)
         competitors[i].position = TUVIKCompGeom::TUVIKVector3D(plane.x[i], plane.y[i], run.depths[i] * depthScale);
         competitors[i].id = static_cast<std::int64_t>(i);
     }
+    // The copies the competitors were made from are not needed during the competition.
+    std::vector<double>().swap(plane.x);
+    std::vector<double>().swap(plane.y);
+    std::vector<double>().swap(run.depths);
     TUVIKPP_3_12_0::TUVIKCoordSystem metres = TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(1.0);
     const double r = result.resolution;
     metres.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, r, r, COMPETITION_DEPTH_STEP));
