@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,10 +35,19 @@ std::string contentOf(const std::string &path, bool &exists)
 
 } // namespace
 
-std::string runBase(const std::string &name)
+const std::string &runFolder()
 {
-    return testing::TempDir() + "tqtools3d_" + std::to_string(::getpid()) + "_" + name;
+    // One folder a test process: runs of other test processes (other
+    // builds on the machine) never see its files.
+    static const std::string folder = [] {
+        const std::string path = testing::TempDir() + "tqtools3d_tests_" + std::to_string(::getpid()) + "/";
+        ::mkdir(path.c_str(), 0700);
+        return path;
+    }();
+    return folder;
 }
+
+std::string runBase(const std::string &name) { return runFolder() + "tqtools3d_" + name; }
 
 std::string temporaryPrefix(const std::string &path)
 {

@@ -22,9 +22,10 @@ struct ToolCall {
     std::string setUp = "";     ///< shell commands run before the program (limits, traps)
 };
 
-/// Path prefix of the files of the run called `name`, in the temporary
-/// folder and with this process's id, so that the tests of two builds
-/// running at once never share a file.
+/// The folder of this test process's run files (under the test temporary folder).
+const std::string &runFolder();
+
+/// Path prefix of the files of the run called `name`, in runFolder().
 std::string runBase(const std::string &name);
 
 /// Where the names of the temporary files start under which an output to
