@@ -1,5 +1,7 @@
 #include "PointFeatureExport.h"
 
+#include "GeometryExport.h"
+
 #include <tqtools3d/layerexport/TUVIKLayerExportStatus.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 
@@ -17,7 +19,8 @@ long exportPoints(const LayerPointKind &kind, TUVIKImporter &importer, TUVIKPP_3
 {
     if (nodes.isEmpty())
         return 0;
-    const TUVIKScaler *scaler = coSys.getScaler();
+    // A scaler in error would send NaN or infinite positions as if converted.
+    const TUVIKScaler *scaler = usableScaler(coSys);
     if (!scaler)
         return TUVIKLayerExportStatus::NO_SCALER;
     TUVIKArray<double> point(3);

@@ -59,6 +59,7 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKLayerExportStatus, NO_COVER, "the layer has no cover"),
     TQ_STATUS(TUVIKLayerExportStatus, NO_SCALER, "the layer's coordinate system has no usable scaler"),
     TQ_STATUS(TUVIKLayerExportStatus, NO_POINT_GEOMETRY, "a point feature has no geometry"),
+    TQ_STATUS(TUVIKLayerExportStatus, NO_SUCH_ATTRIBUTE, "the attribute is not a column of the attribute table"),
 
     TQ_STATUS(TUVIKPartitionStatus, SOUNDING_OUT_OF_RANGE,
               "a sounding is not finite or does not fit the 32-bit grid of its partition"),
@@ -68,6 +69,7 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPartitionStatus, BUDGET_TOO_SMALL, "the memory budget holds no sounding"),
     TQ_STATUS(TUVIKPartitionStatus, SOUNDING_NOT_FINITE, "a sounding's x, y or z is not a finite number"),
     TQ_STATUS(TUVIKPartitionStatus, TOO_MANY_SOUNDINGS, "more soundings than a 32-bit count can hold"),
+    TQ_STATUS(TUVIKPartitionStatus, BUFFER_INVALID, "the buffer size is negative or not a number"),
 
     TQ_STATUS(TUVIKSuppressionStatus, NO_SCALER, "the coordinate system of the soundings has no usable scaler"),
     TQ_STATUS(TUVIKSuppressionStatus, BAD_RADIUS_TABLE, "a radius-table row is short or holds an unusable radius"),
