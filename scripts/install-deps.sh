@@ -9,6 +9,7 @@ packages=(
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev
+    libgdal-dev
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 

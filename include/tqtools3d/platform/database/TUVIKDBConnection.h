@@ -2,6 +2,7 @@
 
 #include <tqtools3d/platform/TQPlatformExport.h>
 #include <tqtools3d/platform/database/TUVIKDBResultSet.h>
+#include <tqtools3d/platform/database/TUVIKDBStatement.h>
 #include <tqtools3d/platform/foundation/TUVIKObject.h>
 #include <tqtools3d/platform/foundation/TUVIKType.h>
 
@@ -45,6 +46,11 @@ public:
     /// even where the table has a column of that text (quoted, they would
     /// name it). Names are matched without regard to case, as in statements.
     UnquotedName classifyUnquotedName(const char *table, const char *name) const;
+
+    /// Compiles exactly one statement that writes rows, to be run with bound
+    /// values (TUVIKDBStatement); refused like executeQuery(). `statement`
+    /// (which the caller owns) is empty unless `status` is 0.
+    void prepare(TUVIKType<TUVIKDBStatement> &statement, const char *sql, long &status);
 
     /// Runs a script of the host's own statements (tables, rows); returns a status.
     long execute(const char *sql);
