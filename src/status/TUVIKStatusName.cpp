@@ -36,7 +36,6 @@ constexpr Entry ENTRIES[] = {
 
     TQ_STATUS(TUVIKImportStatus, ATTRIBUTE_NOT_FOUND, "no attribute mapping has that name"),
 
-    TQ_STATUS(TUVIKHeightStatus, COORDSYS_NOT_COPIED, "no copy of the coordinate system could be made"),
     TQ_STATUS(TUVIKHeightStatus, COORDSYS_COPY_IN_ERROR, "the copy of the coordinate system is in error"),
     TQ_STATUS(TUVIKHeightStatus, COORDSYS_IN_ERROR, "the coordinate system is in error"),
     TQ_STATUS(TUVIKHeightStatus, LINE_TOO_SHORT, "the line has fewer than 2 vertices"),
