@@ -61,6 +61,15 @@ std::vector<Cover> coversOf(const TUVIKSoundingPartition &partitioner)
 
 Box grown(const Cover &cover, double b) { return Box(cover[0] - b, cover[1] - b, cover[2] + b, cover[3] + b); }
 
+// Adds `count` soundings at uniform random positions of the square [0, side]², with identifiers 0 to count - 1.
+void addUniform(MemorySoundingSource &source, std::uint64_t seed, int count, double side)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, side);
+    for (int i = 0; i < count; ++i)
+        source.add(unit(rng), unit(rng), 0, i);
+}
+
 void useExtent(MemorySoundingSource &source, const Cover &extent)
 {
     source.useExtentOverride = true;
@@ -166,10 +175,7 @@ TEST(SoundingPartition, BufferZonesAreCountedInEveryPartitionTheyReach)
 TEST(SoundingPartition, APartitionSmallerThanTheBufferIsAcceptedHoweverCrowded)
 {
     MemorySoundingSource source;
-    std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int i = 0; i < 100; ++i)
-        source.add(unit(rng), unit(rng), 0, i);
+    addUniform(source, 11, 100, 1.0);
     useExtent(source, {0, 0, 1, 1});
 
     TestPartitioner wide = withMaxPoints(source, 4, 2.0);
@@ -291,10 +297,7 @@ TEST(SoundingPartition, UnusableElementSizesBuffersAndExtentsAreRefused)
 TEST(SoundingPartition, ASecondInitAppendsTheSamePartitions)
 {
     MemorySoundingSource source;
-    std::mt19937_64 rng(5);
-    std::uniform_real_distribution<double> unit(0.0, 100.0);
-    for (int i = 0; i < 500; ++i)
-        source.add(unit(rng), unit(rng), 0, i);
+    addUniform(source, 5, 500, 100.0);
     TestPartitioner partitioner = withMaxPoints(source, 40, 1.0);
     ASSERT_EQ(partitioner.init(), 0);
     const std::vector<Cover> first = coversOf(partitioner);
@@ -308,10 +311,7 @@ TEST(SoundingPartition, ASecondInitAppendsTheSamePartitions)
 TEST(SoundingPartition, ASourceFailureEndsTheRunAndKeepsWhatWasAccepted)
 {
     MemorySoundingSource source;
-    std::mt19937_64 rng(9);
-    std::uniform_real_distribution<double> unit(0.0, 100.0);
-    for (int i = 0; i < 300; ++i)
-        source.add(unit(rng), unit(rng), 0, i);
+    addUniform(source, 9, 300, 100.0);
     TestPartitioner complete = withMaxPoints(source, 30, 0.0);
     ASSERT_EQ(complete.init(), 0);
     const std::vector<Cover> all = coversOf(complete);
