@@ -102,8 +102,9 @@ TUVIKGdalRastHeightSource::TUVIKGdalRastHeightSource(const TUVIKPP_3_12_0::TUVIK
 
 TUVIKGdalRastHeightSource::~TUVIKGdalRastHeightSource()
 {
-    if (m_Block)
-        m_Block->DropLock();
+    for (HeldBlock &held : m_Held)
+        if (held.block)
+            held.block->DropLock();
 }
 
 double TUVIKGdalRastHeightSource::getNoDataValue(bool &has) const
@@ -117,20 +118,21 @@ bool TUVIKGdalRastHeightSource::cellValue(std::uint32_t row, std::uint32_t col, 
     const int fileRow = static_cast<int>(m_NorthUp ? m_NumRows - 1 - row : row);
     const int column = static_cast<int>(col);
     const int blockX = column / m_BlockCols, blockY = fileRow / m_BlockRows;
-    if (blockX != m_BlockX || blockY != m_BlockY || !m_Block) {
-        if (m_Block)
-            m_Block->DropLock();
-        m_Block = m_Band->GetLockedBlockRef(blockX, blockY);
-        m_BlockX = blockX;
-        m_BlockY = blockY;
-        if (!m_Block) {
+    HeldBlock &held = m_Held[blockY & 1];
+    if (blockX != held.x || blockY != held.y || !held.block) {
+        if (held.block)
+            held.block->DropLock();
+        held.block = m_Band->GetLockedBlockRef(blockX, blockY);
+        held.x = blockX;
+        held.y = blockY;
+        if (!held.block) {
             status = Status::READ_FAILED;
             return false;
         }
     }
     const std::size_t index = static_cast<std::size_t>(fileRow % m_BlockRows) * static_cast<std::size_t>(m_BlockCols) +
                               static_cast<std::size_t>(column % m_BlockCols);
-    value = blockValue(m_Block->GetDataRef(), m_Opened->type, index);
+    value = blockValue(held.block->GetDataRef(), m_Opened->type, index);
     return m_Opened->noData->hasValue(value);
 }
 

@@ -1,15 +1,49 @@
 #include <tqtools3d/gdal/TUVIKSoundingFileReader.h>
 
 #include "OpenDataset.h"
+#include "ScalerChoice.h"
 #include "SoundingReading.h"
 
 #include <tqtools3d/gdal/TUVIKGdalStatus.h>
 
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+
 #include <gdal_priv.h>
+
+#include <algorithm>
 
 namespace TQTIN_3_12_0 {
 
 namespace Status = TUVIKGdalStatus;
+
+namespace {
+
+// The scaler of the soundings' extent: x and y about its middle at one
+// resolution, depths about 0.
+long setScaler(const std::vector<FileSounding> &soundings, const TUVIKSoundingFileReader::Options &options,
+               TUVIKPP_3_12_0::TUVIKCoordSystem &system, TUVIKSoundingFileReader::Summary &summary)
+{
+    AxisRange x, y, z;
+    for (const FileSounding &sounding : soundings) {
+        x.add(sounding.position.x);
+        y.add(sounding.position.y);
+        z.add(sounding.position.z);
+    }
+    AxisScale scales[3];
+    long status = 0;
+    if ((status = chooseAxisScale(x, options.resolution, true, scales[0])) != 0 ||
+        (status = chooseAxisScale(y, options.resolution, true, scales[1])) != 0 ||
+        (status = chooseAxisScale(z, options.zResolution, false, scales[2])) != 0)
+        return status;
+    scales[0].resolution = scales[1].resolution = std::max(scales[0].resolution, scales[1].resolution);
+    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(scales[0].origin, scales[1].origin, scales[2].origin,
+                                                 scales[0].resolution, scales[1].resolution, scales[2].resolution));
+    summary.resolution = scales[0].resolution;
+    summary.zResolution = scales[2].resolution;
+    return Status::OK;
+}
+
+} // namespace
 
 TUVIKSoundingFileReader::TUVIKSoundingFileReader() = default;
 
@@ -58,6 +92,8 @@ long TUVIKSoundingFileReader::read(const char *path, std::unique_ptr<TUVIKMemory
     if (m_Summary.negated)
         for (FileSounding &sounding : soundings)
             sounding.position.z = -sounding.position.z;
+    if ((status = setScaler(soundings, m_Options, *coordSystem.system, m_Summary)) != 0)
+        return status;
     m_Summary.soundings = soundings.size();
     m_Summary.coordSystemFromFile = coordSystem.fromFile;
     auto made = std::make_unique<TUVIKMemorySoundingSource>(*coordSystem.system, std::move(soundings));

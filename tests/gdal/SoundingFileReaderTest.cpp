@@ -2,6 +2,8 @@
 
 #include <tqtools3d/gdal/TUVIKGdalStatus.h>
 #include <tqtools3d/gdal/TUVIKSoundingFileReader.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
 #include <gdal_priv.h>
 
@@ -134,6 +136,54 @@ TEST_F(SoundingFileReaderTest, XyzTextHoldsElevations)
     ASSERT_EQ(read("survey.xyz", source, asDepths), 0);
     EXPECT_EQ(byId(*source)[0].position.z, -3.21);
     EXPECT_FALSE(source->getCoordSystem().isLocal());
+}
+
+TEST_F(SoundingFileReaderTest, ScalerFromTheExtentOrAsStated)
+{
+    std::unique_ptr<TUVIKMemorySoundingSource> source;
+    ASSERT_EQ(read("survey.xyz", source), 0);
+    // 18 m wide, 9 m either side of the middle: 1e-8 is the finest power of ten that fits 32 bits.
+    EXPECT_EQ(summary.resolution, 1e-8);
+    const TUVIKPP_3_12_0::TUVIKScaler *scaler = source->getCoordSystem().getScaler();
+    ASSERT_NE(scaler, nullptr);
+    double rx = 0, ry = 0, rz = 0;
+    scaler->getResolution(rx, ry, rz);
+    EXPECT_EQ(rx, summary.resolution);
+    EXPECT_EQ(ry, summary.resolution);
+    EXPECT_EQ(rz, summary.zResolution);
+
+    Reader::Options stated;
+    stated.resolution = 0.01;
+    stated.zResolution = 0.1;
+    ASSERT_EQ(read("survey.xyz", source, stated), 0);
+    source->getCoordSystem().getScaler()->getResolution(rx, ry, rz);
+    EXPECT_EQ(rx, 0.01);
+    EXPECT_EQ(rz, 0.1);
+
+    stated.resolution = 1e-9;
+    EXPECT_EQ(read("survey.xyz", source, stated), TUVIKGdalStatus::EXTENT_TOO_LARGE);
+    EXPECT_EQ(source, nullptr);
+}
+
+TEST_F(SoundingFileReaderTest, TheSourceIsReadyForTheSuppression)
+{
+    std::unique_ptr<TUVIKMemorySoundingSource> source;
+    Reader::Options options;
+    options.layer = "spots";
+    ASSERT_EQ(read("fixture.gpkg", source, options), 0);
+    TUVIKSoundingSuppression suppression(*source, TUVIKSoundingSuppression::LOW_Z_BIAS, 16, nullptr);
+    // 25 m on the ground: B, 21.9 m from the shallower A, yields; C and D are farther from every kept one.
+    const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> radii{
+        TUVIKPP_3_12_0::TUVIKArray<double>{-1e9, 1e9, 25.0}};
+    ASSERT_EQ(suppression.setRadiusMode(radii, 10000.0, true), 0);
+    ASSERT_EQ(suppression.process(), 0);
+    std::vector<Sounding> kept;
+    ASSERT_EQ(suppression.getAllSoundings(kept), 0);
+    std::vector<std::int64_t> ids;
+    for (const Sounding &s : kept)
+        ids.push_back(s.id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 2, 3}));
 }
 
 TEST_F(SoundingFileReaderTest, RasterGivesEveryCellCentreWithAValue)

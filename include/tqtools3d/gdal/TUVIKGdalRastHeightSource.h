@@ -28,7 +28,8 @@ namespace TQTIN_3_12_0 {
 /// position is never moved. A cell GDAL fails to read gives the dummy value
 /// with READ_FAILED.
 ///
-/// Cells are read through GDAL's block cache, one cached block at a time;
+/// Cells are read through GDAL's block cache, keeping the last block used in
+/// each of two neighbouring block rows locked there (no copy is made);
 /// the source owns the opened dataset and, like every height source, serves
 /// one query at a time. readRaster's rows run from the southernmost row, as
 /// the base defines them. Open with open(); statuses are in
@@ -89,9 +90,15 @@ private:
     double m_MinX = 0.0, m_MinY = 0.0, m_MaxX = 0.0, m_MaxY = 0.0;
     bool m_NorthUp = true;
     int m_BlockCols = 1, m_BlockRows = 1;
-    // The block last read, locked in GDAL's cache until another is needed.
-    mutable GDALRasterBlock *m_Block = nullptr;
-    mutable int m_BlockX = -1, m_BlockY = -1;
+    // The block last read in even and in odd block rows, locked in GDAL's
+    // cache until another is needed there: the two rows of a bilinear
+    // sample often lie in neighbouring blocks (always, in rasters of strips).
+    struct HeldBlock {
+        GDALRasterBlock *block = nullptr;
+        int x = -1;
+        int y = -1;
+    };
+    mutable HeldBlock m_Held[2];
 };
 
 } // namespace TQTIN_3_12_0

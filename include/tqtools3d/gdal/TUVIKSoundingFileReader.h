@@ -28,8 +28,10 @@ namespace TQTIN_3_12_0 {
 /// (row * columns + column, rows from the top) for rasters, the order of
 /// reading from 0 otherwise. The coordinate system is the file's (through its
 /// spatial reference) unless one is given; text, and files without one, get a
-/// local system of metres. Statuses are in TUVIKGdalStatus; on failure no
-/// source is made.
+/// local system of metres. The system gets a scaler chosen from the
+/// soundings' extent, as TUVIKOgrLayerReader chooses one, so that the source
+/// can be partitioned and suppressed as it is. Statuses are in
+/// TUVIKGdalStatus; on failure no source is made.
 class TQGDAL_EXPORT TUVIKSoundingFileReader : public TUVIKPP_3_12_0::TUVIKObject {
 public:
     /// How the file's values relate to depth.
@@ -57,6 +59,10 @@ public:
         Z_Convention convention = Z_BY_FORMAT;
         /// A coordinate-system definition (EPSG:..., WKT, PROJ) used instead of the file's.
         std::string coordSystem;
+        /// Resolution of the scaler's x and y; 0 for the finest power of ten at which the extent fits.
+        double resolution = 0.0;
+        /// Resolution of the scaler's depths; 0 for the finest power of ten that fits.
+        double zResolution = 0.0;
     };
 
     /// What the last read() found.
@@ -66,6 +72,8 @@ public:
         std::size_t soundings = 0; ///< soundings read
         bool coordSystemFromFile = false;
         bool negated = false;            ///< the file's values were elevations, their sign turned
+        double resolution = 0.0;         ///< resolution of the scaler's x and y
+        double zResolution = 0.0;        ///< resolution of the scaler's depths
         std::size_t failedLine = 0;      ///< text: the 1-based line of a TEXT_MALFORMED failure
         std::int64_t failedFeature = -1; ///< vector: the feature id at which a read stopped
     };
