@@ -8,7 +8,7 @@ packages=(
     libclang-rt-14-dev
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-    libcli11-dev
+    libcli11-dev libfast-float-dev
     libgdal-dev
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
