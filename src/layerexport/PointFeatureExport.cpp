@@ -34,8 +34,11 @@ long exportPoints(const LayerPointKind &kind, TUVIKImporter &importer, TUVIKPP_3
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         const bool withZ = (record->getFlags() & FeatureStruct::FLAG_HAS_Z) != 0;
         point.setSize(withZ ? 3 : 2);
-        point[0] = scaler->toReal(readInt32(geometry, kind.xOffset), 0);
-        point[1] = scaler->toReal(readInt32(geometry, kind.yOffset), 1);
+        // Both values before both stores, as for the vertices of lines.
+        const double x = scaler->toReal(readInt32(geometry, kind.xOffset), 0);
+        const double y = scaler->toReal(readInt32(geometry, kind.yOffset), 1);
+        point[0] = x;
+        point[1] = y;
         if (withZ)
             point[2] = scaler->toReal(readInt32(geometry, kind.zOffset), 2);
         (importer.*kind.start)();
