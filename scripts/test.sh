@@ -3,7 +3,8 @@
 #   1. g++ with -Werror: unit tests, header checks, packaging, benchmark smoke runs;
 #   2. the Python module's pytest suite and benchmark smoke run, against the g++ build
 #      installed into a scratch prefix;
-#   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer: unit tests;
+#   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer: unit tests, and the
+#      libFuzzer targets over libraries that carry the coverage counters;
 #   4. the formatting check.
 # Installs missing Debian packages first (with sudo when not root).
 set -euo pipefail
@@ -32,7 +33,7 @@ PYTHONPATH="$prefix/$python_dir" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 benc
 
 cmake -S . -B build/ci-clang-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DTQTOOLS3D_WERROR=ON -DTQTOOLS3D_SANITIZE=ON \
-    -DTQTOOLS3D_BUILD_BENCHMARKS=OFF -DTQTOOLS3D_BUILD_PYTHON=OFF
+    -DTQTOOLS3D_BUILD_BENCHMARKS=OFF -DTQTOOLS3D_BUILD_PYTHON=OFF -DTQTOOLS3D_BUILD_FUZZERS=ON
 cmake --build build/ci-clang-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/ci-clang-asan --output-on-failure -j "$jobs" -LE packaging
