@@ -9,6 +9,7 @@ packages=(
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev
+    libcgal-dev libgmp-dev libmpfr-dev
 )
 
 missing=()
