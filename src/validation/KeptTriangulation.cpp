@@ -28,8 +28,6 @@ using Point = Kernel::Point_2;
 using VertexHandle = Delaunay::Vertex_handle;
 using FaceHandle = Delaunay::Face_handle;
 
-constexpr std::uint32_t NO_SITE = KeptTriangulation::NO_SITE;
-
 } // namespace
 
 struct KeptTriangulation::Impl {
