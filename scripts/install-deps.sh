@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev
     libcgal-dev libgmp-dev libmpfr-dev
+    nlohmann-json3-dev python3-scipy
 )
 
 missing=()

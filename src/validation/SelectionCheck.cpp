@@ -13,8 +13,6 @@ namespace {
 using Failure = TUVIKValidationReport::Failure;
 using Sounding = TUVIKSoundingSource::SoundingStruct;
 constexpr std::uint32_t NO_KEPT = TUVIKValidationReport::NO_KEPT;
-// Largest difference of z between a kept sounding and the source sounding it stands for.
-constexpr double Z_MATCH = 0.00015;
 // Cells of the grid of kept soundings a sounding, at most.
 constexpr std::size_t CELLS_PER_KEPT = 4;
 
@@ -37,7 +35,7 @@ std::uint32_t SelectionCheck::match(const Sounding &kept) const
         const ValidationSurvey::Sounding &candidate = m_Survey.soundings[s];
         const double dx = candidate.x - x, dy = candidate.y - y;
         if (candidate.id != kept.id || std::fabs(dx) > tolerance || std::fabs(dy) > tolerance ||
-            std::fabs(candidate.z - kept.position.z) > Z_MATCH)
+            std::fabs(candidate.z - kept.position.z) > m_Survey.matchToleranceZ)
             return;
         // A source sounding no other kept one stands for is preferred, then the nearest.
         const bool isFree = m_StandsFor[s] == 0;

@@ -21,7 +21,7 @@ constexpr double DEFAULT_EDGE_TOLERANCE_MM = 0.5;
 
 TUVIKSelectionValidator::TUVIKSelectionValidator(const TUVIKSoundingSource &source,
                                                  const TUVIKSoundingSuppression::Bias_Type &bias, const double &scale)
-    : m_Source(source), m_Bias(bias), m_Scale(scale), m_Resolution(0.0), m_EdgeTolerance(0.0),
+    : m_Source(source), m_Bias(bias), m_Scale(scale), m_Resolution(0.0), m_ResolutionZ(0.0), m_EdgeTolerance(0.0),
       m_Mode(TUVIKSoundingSuppression::SUPPRESS_NONE)
 {
     const TUVIKPP_3_12_0::TUVIKScaler *scaler = source.getCoordSystem().getScaler();
@@ -37,8 +37,8 @@ TUVIKSelectionValidator::TUVIKSelectionValidator(const TUVIKSoundingSource &sour
         setStatus(TUVIKValidationStatus::BAD_SCALE);
         return;
     }
-    double resolutionY, resolutionZ;
-    scaler->getResolution(m_Resolution, resolutionY, resolutionZ);
+    double resolutionY;
+    scaler->getResolution(m_Resolution, resolutionY, m_ResolutionZ);
     setEdgeTolerance(DEFAULT_EDGE_TOLERANCE_MM);
 }
 
@@ -93,7 +93,8 @@ long TUVIKSelectionValidator::readSurvey()
     if (m_Survey)
         return 0;
     std::unique_ptr<ValidationSurvey> survey(new ValidationSurvey);
-    const long status = survey->read(m_Source, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_Resolution);
+    const long status =
+        survey->read(m_Source, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_Resolution, m_ResolutionZ);
     if (status != 0)
         return status;
     m_Survey = std::move(survey);

@@ -14,14 +14,18 @@ namespace TQTIN_3_12_0 {
 namespace {
 
 constexpr double Z_RESOLUTION = 0.0001;
+constexpr double Z_MATCH = 0.00015;
 // About this many soundings a cell of the survey's grid.
 constexpr double SOUNDINGS_PER_CELL = 4.0;
 
 } // namespace
 
-long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinusZ, double sourceResolution)
+long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinusZ, double sourceResolution,
+                            double sourceZResolution)
 {
     m_DepthIsMinusZ = depthIsMinusZ;
+    // The suppression's own z steps, or the rounding of a selection written at the source's z resolution.
+    matchToleranceZ = std::max(Z_MATCH, 0.5 * sourceZResolution * (1.0 + 1e-9));
     soundings.clear();
     TUVIKPP_3_12_0::TUVIKnBox<double, 2> box;
     source.getExtent(box);

@@ -24,7 +24,7 @@ struct ValidationSurvey {
 
     /// Reads every group of `source` through a scaler over its extent; a
     /// sounding's depth is z, or -z when `depthIsMinusZ`.
-    long read(const TUVIKSoundingSource &source, bool depthIsMinusZ, double sourceResolution);
+    long read(const TUVIKSoundingSource &source, bool depthIsMinusZ, double sourceResolution, double sourceZResolution);
 
     double depth(std::uint32_t i) const { return m_DepthIsMinusZ ? -soundings[i].z : soundings[i].z; }
 
@@ -33,6 +33,8 @@ struct ValidationSurvey {
     PlanarBox extent;
     /// Distance within which a kept sounding's position matches a source sounding's.
     double matchTolerance = 0.0;
+    /// Difference of z within which a kept sounding's z matches a source sounding's.
+    double matchToleranceZ = 0.0;
     /// Index of a shoalest sounding; meaningless when there are none.
     std::uint32_t shoalest = 0;
 

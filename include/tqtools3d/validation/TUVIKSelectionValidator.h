@@ -43,8 +43,10 @@ struct ValidationSurvey;
 ///
 /// Kept soundings and source soundings are matched by identifier, position
 /// (within the largest of the source scaler's x resolution, the reading
-/// scaler's and a millionth of the extent's longer side) and z (within 0.00015): a matched kept sounding
-/// stands for its source sounding, which is not tested, and is compared with
+/// scaler's and a millionth of the extent's longer side) and z (within the
+/// larger of 0.00015 and half the source scaler's z resolution, so that a
+/// selection written to that resolution still matches): a matched kept
+/// sounding stands for its source sounding, which is not tested, and is compared with
 /// others at that sounding's depth. Several kept soundings at one position
 /// count as one vertex at the shoalest of their depths.
 ///
@@ -110,6 +112,7 @@ private:
     TUVIKSoundingSuppression::Bias_Type m_Bias;
     double m_Scale;
     double m_Resolution;
+    double m_ResolutionZ;
     double m_EdgeTolerance;
     TUVIKSoundingSuppression::SUPPRESS_MODE m_Mode;
     TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_RadiusTable; ///< radii in user units
