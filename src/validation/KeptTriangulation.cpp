@@ -35,6 +35,7 @@ struct KeptTriangulation::Impl {
     std::vector<VertexHandle> vertices; ///< by site; null once removed
     std::vector<double> depths;         ///< by site
     FaceHandle hint;                    ///< where the next walk starts
+    bool stopAtFirst = false;           ///< the tests end at the first failure found
     std::uint64_t stamp = 0;
     std::vector<FaceHandle> stack;
 
@@ -161,9 +162,13 @@ PlanarBox KeptTriangulation::starBox(std::uint32_t site) const
     return box;
 }
 
-KeptTriangulation::Verdict KeptTriangulation::test(double x, double y, double depth, double tolerance)
+KeptTriangulation::Verdict KeptTriangulation::test(double x, double y, double depth, double tolerance,
+                                                   std::uint32_t nearSite, bool firstFailureOnly)
 {
     Verdict verdict;
+    m_Impl->stopAtFirst = firstFailureOnly;
+    if (nearSite != NO_SITE && m_Impl->triangulation.dimension() == 2)
+        m_Impl->hint = m_Impl->vertices[nearSite]->face();
     if (m_Impl->triangulation.dimension() == 2)
         m_Impl->testInPlane(x, y, depth, tolerance, verdict);
     else if (m_Impl->triangulation.dimension() >= 0)
@@ -190,6 +195,8 @@ void KeptTriangulation::Impl::testInPlane(double px, double py, double depth, do
 
     ++stamp;
     stack.clear();
+    // With only the yes or no wanted, a failed triangle makes the edges moot.
+    const auto decided = [&] { return stopAtFirst && verdict.failsTriangle(); };
     switch (type) {
     case Delaunay::VERTEX: {
         const VertexHandle v = found->vertex(index);
@@ -226,6 +233,8 @@ void KeptTriangulation::Impl::testInPlane(double px, double py, double depth, do
     // the disc of that radius around p meets the triangulation in one piece.
     const double tolerance2 = tolerance * tolerance;
     double nearest2 = DBL_MAX;
+    if (decided())
+        stack.clear();
     while (!stack.empty()) {
         const FaceHandle face = stack.back();
         stack.pop_back();
@@ -238,6 +247,10 @@ void KeptTriangulation::Impl::testInPlane(double px, double py, double depth, do
             if (depth < std::min(depthOf(a), depthOf(b)) && distance2 < nearest2) {
                 nearest2 = distance2;
                 verdict.edge = {a->info(), b->info()};
+                if (stopAtFirst) {
+                    stack.clear();
+                    break;
+                }
             }
             push(face->neighbor(i));
         }

@@ -65,8 +65,12 @@ public:
     PlanarBox starBox(std::uint32_t site) const;
 
     /// The triangle and edge tests of a sounding at (x, y) of `depth` (smaller
-    /// is shoaler), with edges counting within `tolerance`.
-    Verdict test(double x, double y, double depth, double tolerance);
+    /// is shoaler), with edges counting within `tolerance`. The point location
+    /// walks from `nearSite` when given, else from where the last one ended.
+    /// With `firstFailureOnly` the tests end at the first failure found, which
+    /// is then not necessarily the nearest edge.
+    Verdict test(double x, double y, double depth, double tolerance, std::uint32_t nearSite = NO_SITE,
+                 bool firstFailureOnly = false);
 
 private:
     struct Impl;

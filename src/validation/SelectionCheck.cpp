@@ -71,8 +71,11 @@ long SelectionCheck::setKept(const std::vector<Sounding> &kept)
         m_Entries.push_back({k, depth, radius, source, NONE, NONE, true});
     }
 
+    // Cells a quarter of the reach wide, so that the nearest rings hold few kept
+    // soundings even once a repair has added many.
     const double reach = m_Reach.largestRadius() + m_Survey.matchTolerance;
-    m_KeptGrid.reset(box, reach, std::max<std::size_t>(CELLS_PER_KEPT * kept.size(), 1024));
+    m_KeptGrid.reset(box, 0.25 * reach,
+                     std::max({CELLS_PER_KEPT * kept.size(), m_Survey.soundings.size() / 4, std::size_t(1024)}));
     for (std::uint32_t e = 0; e < m_Entries.size(); ++e)
         m_KeptGrid.insert(e, kept[e].position.x, kept[e].position.y);
 
@@ -140,14 +143,18 @@ bool SelectionCheck::test(std::uint32_t source, std::vector<Failure> *failures)
         return site == KeptTriangulation::NO_SITE ? NO_KEPT : representative(site);
     };
 
-    const KeptTriangulation::Verdict verdict = m_Triangulation.test(p.x, p.y, depth, m_EdgeTolerance);
+    // A kept sounding of the same cell starts the point location close by.
+    const std::uint32_t near = m_KeptGrid.anyInCellOf(p.x, p.y);
+    const KeptTriangulation::Verdict verdict =
+        m_Triangulation.test(p.x, p.y, depth, m_EdgeTolerance,
+                             near == NONE ? KeptTriangulation::NO_SITE : m_Entries[near].site, failures == nullptr);
     if (verdict.failsTriangle())
         fail(TUVIKValidationReport::TRIANGLE_FAILURE,
              {keptAt(verdict.triangle[0]), keptAt(verdict.triangle[1]), keptAt(verdict.triangle[2])}, 0.0);
     if (verdict.failsEdge())
         fail(TUVIKValidationReport::EDGE_FAILURE, {keptAt(verdict.edge[0]), keptAt(verdict.edge[1]), NO_KEPT},
              verdict.edgeDistance);
-    if (!m_Reach.isActive())
+    if (!m_Reach.isActive() || (fails && failures == nullptr))
         return fails;
 
     // Reach is widened by the matching tolerance, which absorbs the rounding
@@ -155,17 +162,19 @@ bool SelectionCheck::test(std::uint32_t source, std::vector<Failure> *failures)
     const double widen = m_Survey.matchTolerance;
     bool reached = false, covered = false;
     std::uint32_t shoalestReaching = NONE;
-    m_KeptGrid.forEachIn(PlanarBox::around(p.x, p.y, m_Reach.largestRadius() + widen), [&](std::uint32_t e) {
+    // The nearest cells come first: most soundings are covered by a kept one close by.
+    m_KeptGrid.forEachNear(p.x, p.y, m_Reach.largestRadius() + widen, [&](std::uint32_t e) {
         const Entry &k = m_Entries[e];
         const double dx = k.sounding.position.x - p.x, dy = k.sounding.position.y - p.y;
         const double r = k.radius + widen;
         if (dx * dx + dy * dy > r * r)
-            return;
+            return true;
         reached = true;
         if (k.depth <= depth)
             covered = true;
         else if (shoalestReaching == NONE || k.depth < m_Entries[shoalestReaching].depth)
             shoalestReaching = e;
+        return !covered;
     });
     if (!reached)
         fail(TUVIKValidationReport::UNCOVERED, {NO_KEPT, NO_KEPT, NO_KEPT}, 0.0);
@@ -224,10 +233,15 @@ void SelectionCheck::remove(std::uint32_t entry) { detach(entry); }
 
 void SelectionCheck::restore(std::uint32_t entry) { attach(entry); }
 
-PlanarBox SelectionCheck::affected(std::uint32_t entry) const
+PlanarBox SelectionCheck::affectedByAddition(std::uint32_t entry) const
+{
+    return m_Triangulation.starBox(m_Entries[entry].site).grown(m_EdgeTolerance);
+}
+
+PlanarBox SelectionCheck::affectedByRemoval(std::uint32_t entry) const
 {
     const Entry &e = m_Entries[entry];
-    PlanarBox box = m_Triangulation.starBox(e.site).grown(m_EdgeTolerance);
+    PlanarBox box = affectedByAddition(entry);
     if (m_Reach.isActive())
         box.expand(PlanarBox::around(e.sounding.position.x, e.sounding.position.y,
                                      m_Reach.largestRadius() + m_Survey.matchTolerance));
@@ -273,15 +287,19 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
     }
 
     if (m_Reach.isActive()) {
-        for (std::uint32_t e = 0; e < m_Entries.size(); ++e)
-            if (m_Entries[e].alive)
-                forEachConflictOf(e, [&](std::uint32_t other) {
-                    report.legibilityConflicts.push_back({numbering[e], numbering[other]});
-                });
-        std::sort(report.legibilityConflicts.begin(), report.legibilityConflicts.end(),
-                  [](const TUVIKValidationReport::Conflict &a, const TUVIKValidationReport::Conflict &b) {
-                      return std::tie(a.first, a.second) < std::tie(b.first, b.second);
-                  });
+        // Live entries are numbered in their order, so the pairs come by first
+        // index already; each first one's partners are sorted among themselves.
+        std::vector<TUVIKValidationReport::Conflict> &conflicts = report.legibilityConflicts;
+        for (std::uint32_t e = 0; e < m_Entries.size(); ++e) {
+            if (!m_Entries[e].alive)
+                continue;
+            const std::size_t first = conflicts.size();
+            forEachConflictOf(e, [&](std::uint32_t other) { conflicts.push_back({numbering[e], numbering[other]}); });
+            std::sort(conflicts.begin() + static_cast<std::ptrdiff_t>(first), conflicts.end(),
+                      [](const TUVIKValidationReport::Conflict &a, const TUVIKValidationReport::Conflict &b) {
+                          return a.second < b.second;
+                      });
+        }
     }
 
     if (m_Survey.soundings.empty())

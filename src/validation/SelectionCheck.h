@@ -49,9 +49,13 @@ public:
     void remove(std::uint32_t entry);
     /// Puts a removed entry back.
     void restore(std::uint32_t entry);
-    /// Where the tests of dropped soundings can change when `entry` is added
-    /// (asked after) or removed (asked before).
-    PlanarBox affected(std::uint32_t entry) const;
+    /// Where a dropped sounding can come to fail once `entry` was added: its
+    /// new triangles, widened by the edge tolerance. (More kept soundings
+    /// only ever pass more reach tests.)
+    PlanarBox affectedByAddition(std::uint32_t entry) const;
+    /// Where a dropped sounding can come to fail once `entry` is removed
+    /// (asked before): its triangles widened by the edge tolerance, and its reach.
+    PlanarBox affectedByRemoval(std::uint32_t entry) const;
 
     /// Calls `visit(other)` for every live entry that `entry` conflicts with,
     /// competing before it.

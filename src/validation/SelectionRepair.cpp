@@ -71,9 +71,12 @@ void addBackFailing(const ValidationSurvey &survey, SelectionCheck &check, std::
             continue;
         const std::uint32_t entry = check.add(source);
         added.push_back(entry);
-        // The addition can make soundings around it fail that passed before.
-        survey.grid.forEachIn(check.affected(entry), [&](std::uint32_t s) {
-            if (check.isDropped(s) && check.test(s, nullptr))
+        // The addition can make soundings around it fail that passed before:
+        // every new triangle and edge has it as a corner, so only soundings
+        // shoaler than it can fail them.
+        const double depth = check.entries()[entry].depth;
+        survey.grid.forEachIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
+            if (survey.depth(s) < depth && check.isDropped(s) && check.test(s, nullptr))
                 queue.push(s);
         });
     }
@@ -98,7 +101,7 @@ void thinOut(const ValidationSurvey &survey, SelectionCheck &check, std::size_t 
     for (const std::uint32_t candidate : candidates) {
         if (!entries[candidate].alive)
             continue;
-        const PlanarBox around = check.affected(candidate);
+        const PlanarBox around = check.affectedByRemoval(candidate);
         check.remove(candidate);
         bool fails = false;
         survey.grid.forEachIn(

@@ -2,6 +2,7 @@
 
 #include "PlanarBox.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,40 @@ public:
                 for (std::uint32_t p = m_Heads[j * m_Columns + i]; p != NONE; p = m_Next[p])
                     visit(p);
     }
+
+    /// Calls `visit(point)` for the points in the cells within `half` of
+    /// (x, y), the cell of (x, y) first and then ring after ring around it,
+    /// until `visit` returns false.
+    template <typename Visit> void forEachNear(double x, double y, double half, Visit visit) const
+    {
+        const auto i0 = static_cast<long>(column(x)), j0 = static_cast<long>(row(y));
+        const auto x0 = static_cast<long>(column(x - half)), x1 = static_cast<long>(column(x + half));
+        const auto y0 = static_cast<long>(row(y - half)), y1 = static_cast<long>(row(y + half));
+        const long rings = std::max({i0 - x0, x1 - i0, j0 - y0, y1 - j0});
+        const auto cell = [&](long i, long j) {
+            if (i < x0 || i > x1 || j < y0 || j > y1)
+                return true;
+            for (std::uint32_t p = m_Heads[static_cast<std::size_t>(j) * m_Columns + static_cast<std::size_t>(i)];
+                 p != NONE; p = m_Next[p])
+                if (!visit(p))
+                    return false;
+            return true;
+        };
+        if (!cell(i0, j0))
+            return;
+        for (long ring = 1; ring <= rings; ++ring) {
+            // The rows below and above the cell, then the columns left and right between them.
+            for (long i = i0 - ring; i <= i0 + ring; ++i)
+                if (!cell(i, j0 - ring) || !cell(i, j0 + ring))
+                    return;
+            for (long j = j0 - ring + 1; j <= j0 + ring - 1; ++j)
+                if (!cell(i0 - ring, j) || !cell(i0 + ring, j))
+                    return;
+        }
+    }
+
+    /// A point in the cell of (x, y), or NONE when it has none.
+    std::uint32_t anyInCellOf(double x, double y) const { return m_Heads[cellOf(x, y)]; }
 
     /// Cells in the order a walk through the grid takes, row after row and
     /// each row the other way from the last, so that neighbours in the order
