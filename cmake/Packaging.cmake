@@ -12,6 +12,20 @@ install(EXPORT tqtools3dTargets
   NAMESPACE tqtools3d::
   DESTINATION ${TQ_CMAKE_INSTALL_DIR})
 
+# The GDAL component: its own export set, loaded only when a host asks for
+# COMPONENTS gdal, so hosts without GDAL never need it.
+if(TARGET tqgdal)
+  install(TARGETS tqgdal
+    EXPORT tqtools3dGdalTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT tqtools3dGdalTargets
+    NAMESPACE tqtools3d::
+    DESTINATION ${TQ_CMAKE_INSTALL_DIR})
+endif()
+
 configure_package_config_file(cmake/tqtools3dConfig.cmake.in
   ${PROJECT_BINARY_DIR}/tqtools3dConfig.cmake
   INSTALL_DESTINATION ${TQ_CMAKE_INSTALL_DIR})
@@ -44,3 +58,7 @@ else()
 endif()
 configure_file(cmake/tqtools3d.pc.in ${PROJECT_BINARY_DIR}/tqtools3d.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tqtools3d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(TARGET tqgdal)
+  configure_file(cmake/tqtools3d-gdal.pc.in ${PROJECT_BINARY_DIR}/tqtools3d-gdal.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/tqtools3d-gdal.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()

@@ -11,6 +11,8 @@ packages=(
     libcli11-dev
     libcgal-dev libgmp-dev libmpfr-dev
     nlohmann-json3-dev python3-scipy
+    libgdal-dev
+    python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )
 
 missing=()

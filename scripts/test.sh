@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite:
 #   1. g++ with -Werror: unit tests, header checks, packaging, benchmark smoke runs;
-#   2. clang with AddressSanitizer + UndefinedBehaviorSanitizer: unit tests;
-#   3. the formatting check.
+#   2. the Python module's pytest suite, against the g++ build installed into a scratch prefix;
+#   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer: unit tests;
+#   4. the formatting check.
 # Installs missing Debian packages first (with sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +17,18 @@ cmake -S . -B build/ci-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/ci-gcc -j "$jobs"
 ctest --test-dir build/ci-gcc --output-on-failure -j "$jobs"
 
+# The Python module as users import it: from the installed tree, with
+# Debian's interpreter (another python3 may come first on PATH).
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install build/ci-gcc --prefix "$prefix" >/dev/null
+python_dir=$(sed -n 's/^TQTOOLS3D_PYTHON_INSTALL_DIR:[A-Z]*=//p' build/ci-gcc/CMakeCache.txt)
+PYTHONPATH="$prefix/$python_dir" PYTHONDONTWRITEBYTECODE=1 TQTOOLS3D_TOOL="$PWD/build/ci-gcc/bin/tqtools3d" \
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q tests/python
+
 cmake -S . -B build/ci-clang-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DTQTOOLS3D_WERROR=ON -DTQTOOLS3D_SANITIZE=ON \
-    -DTQTOOLS3D_BUILD_BENCHMARKS=OFF
+    -DTQTOOLS3D_BUILD_BENCHMARKS=OFF -DTQTOOLS3D_BUILD_PYTHON=OFF
 cmake --build build/ci-clang-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/ci-clang-asan --output-on-failure -j "$jobs" -LE packaging

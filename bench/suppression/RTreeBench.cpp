@@ -26,6 +26,8 @@ namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 using Tree = TUVIKPP_3_12_0::TUVIKRTree<double, 2>;
+// Radius leaves overlap a query exactly where their boxes do: the tree tests them from the box it keeps.
+constexpr Tree::LeafOverlap BY_BOX = Tree::LeafOverlap::BOX;
 using Internal = TUVIKPP_3_12_0::TUVIKRTreeInternal<double, 2>;
 using Leaf = TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2>;
 using LeafHandle = TUVIKPP_3_12_0::TUVIKType<Leaf>;
@@ -107,7 +109,7 @@ std::unique_ptr<Tree> buildOurs(const std::vector<Point> &points)
     auto tree = std::make_unique<Tree>(capacity);
     std::int64_t id = 0;
     for (const Point &point : points)
-        tree->insert(radiusLeaf(point, id++, windowHalfSide));
+        tree->insert(radiusLeaf(point, id++, windowHalfSide), BY_BOX);
     return tree;
 }
 
@@ -306,7 +308,7 @@ void selectOurs(benchmark::State &state)
             found.clear();
             tree.search(squareAround(point, selectionHalfSide), found);
             if (found.empty())
-                tree.insert(radiusLeaf(point, id, selectionHalfSide));
+                tree.insert(radiusLeaf(point, id, selectionHalfSide), BY_BOX);
         },
         countOurs);
 }
@@ -333,7 +335,7 @@ void selectAnyOurs(benchmark::State &state)
         state, makeOurs,
         [](Tree &tree, const Point &point, std::int64_t id) {
             if (tree.searchAny(squareAround(point, selectionHalfSide), [](const Leaf &) { return true; }) == nullptr)
-                tree.insert(radiusLeaf(point, id, selectionHalfSide));
+                tree.insert(radiusLeaf(point, id, selectionHalfSide), BY_BOX);
         },
         countOurs);
 }

@@ -114,7 +114,6 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
     std::size_t ownBytes = 0;
     std::size_t retainedBytes = 0;
     unsigned long partitions = 0;
-    double searches = 0.0;
     for (auto _ : state) {
         TUVIKSoundingSuppression suppression(source, TUVIKSoundingSuppression::LOW_Z_BIAS, budget, nullptr);
         const Labels &label = labels();
@@ -133,11 +132,9 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
             return;
         }
         partitions = suppression.getNumPartitions();
-        searches = static_cast<double>(suppression.getNumSearches()) / static_cast<double>(count);
     }
     state.counters["partitions"] = static_cast<double>(partitions);
     state.counters["kept"] = static_cast<double>(kept.size());
-    state.counters["searches_per_sounding"] = searches;
     const double peakMB = static_cast<double>(ownBytes) / 1048576.0;
     const double keptTreeMB = static_cast<double>(retainedBytes) / 1048576.0;
     state.counters["peak_own_MB"] = peakMB;

@@ -571,13 +571,21 @@ public:
     Log calls;
 
 private:
+    double resolution(int axis) const
+    {
+        return axis == 0 ? m_Scaler->m_ResolutionX : axis == 1 ? m_Scaler->m_ResolutionY : m_Scaler->m_ResolutionZ;
+    }
+    double origin(int axis) const
+    {
+        return axis == 0 ? m_Scaler->m_OriginX : axis == 1 ? m_Scaler->m_OriginY : m_Scaler->m_OriginZ;
+    }
     double convert(long stored, int axis) const
     {
-        return static_cast<double>(stored) * (&m_Scaler->m_ResolutionX)[axis] + (&m_Scaler->m_OriginX)[axis];
+        return static_cast<double>(stored) * resolution(axis) + origin(axis);
     }
     double toCover(double stored, int axis) const
     {
-        return m_Usable ? stored * (&m_Scaler->m_ResolutionX)[axis] + (&m_Scaler->m_OriginX)[axis] : stored;
+        return m_Usable ? stored * resolution(axis) + origin(axis) : stored;
     }
     // Closed overlap of a stored extent with the cover.
     bool inCover(double minX, double minY, double maxX, double maxY) const

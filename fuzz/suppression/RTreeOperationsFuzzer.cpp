@@ -59,11 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 sounding.position = TUVIKCompGeom::TUVIKVector3D(box.getMin(0) + radius, box.getMin(1) + radius, 0);
                 auto *leaf = new TQTIN_3_12_0::TUVIKSoundingRTreeRadLeaf(sounding, radius);
                 boxes.push_back(leaf->getBox());
-                tree.insert(TUVIKPP_3_12_0::TUVIKType<Leaf>(leaf));
+                tree.insert(TUVIKPP_3_12_0::TUVIKType<Leaf>(leaf), Tree::LeafOverlap::BOX);
             } else {
+                // Cover leaves both ways: tested from the kept box, and asked themselves.
                 boxes.push_back(box);
-                tree.insert(TUVIKPP_3_12_0::TUVIKType<Leaf>(
-                    new TQTIN_3_12_0::TUVIKSoundingRTreeCoverLeaf(sounding, box, true)));
+                tree.insert(
+                    TUVIKPP_3_12_0::TUVIKType<Leaf>(new TQTIN_3_12_0::TUVIKSoundingRTreeCoverLeaf(sounding, box, true)),
+                    op < 2 ? Tree::LeafOverlap::OWN_TEST : Tree::LeafOverlap::BOX);
             }
             check(tree.getCount() == boxes.size());
         } else if (op == 6) {

@@ -2,7 +2,6 @@
 // each with the value of one database attribute as its third coordinate.
 #include <tqtools3d/layerexport/TUVIKLayerExporter.h>
 
-#include "BatchKeyIndex.h"
 #include "LookupStatement.h"
 #include "PointKinds.h"
 #include "QueryLists.h"
@@ -13,6 +12,9 @@
 #include <tqtools3d/platform/database/TUVIKDBConnection.h>
 #include <tqtools3d/platform/database/TUVIKDBResultSet.h>
 #include <tqtools3d/platform/filelayer/TUVIKFLSchemaConfig.h>
+
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <string>
 #include <string_view>
@@ -37,15 +39,44 @@ using TUVIKPP_3_12_0::TUVIKUString;
 
 namespace {
 
-// The first of the `count` keys equal to `text` as Unicode text, or NOT_FOUND.
-std::int32_t firstEqualKey(const TUVIKPP_3_12_0::TUVIKArray<TUVIKUString> &keys, int count, const char *text)
+constexpr std::uint32_t NOT_FOUND = UINT32_MAX;
+
+// True when `bytes` is well-formed UTF-8.
+bool isWellFormedUtf8(std::string_view bytes)
 {
-    const TUVIKUString rowKey(text);
-    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry) {
-        if (keys[entry] == rowKey)
-            return static_cast<std::int32_t>(entry);
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(data, at, length, c);
+        if (c < 0)
+            return false;
     }
-    return BatchKeyIndex::NOT_FOUND;
+    return true;
+}
+
+// Sets `text` to the UTF-8 of the Unicode text `bytes` stand for: the bytes
+// themselves when they are well-formed, else what they read as with each
+// ill-formed sequence replaced by U+FFFD. Two texts are equal as Unicode text
+// exactly when these narrow forms are equal byte for byte.
+void assignNarrowText(std::string_view bytes, std::string &text)
+{
+    if (isWellFormedUtf8(bytes)) {
+        text.assign(bytes.data(), bytes.size());
+        return;
+    }
+    text.clear();
+    icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<std::int32_t>(bytes.size())))
+        .toUTF8String(text);
+}
+
+// The first of the `count` entries whose key text is `text`, or NOT_FOUND.
+std::uint32_t firstKeyWithText(const std::vector<std::string> &keyTexts, int count, std::string_view text)
+{
+    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry)
+        if (keyTexts[entry] == text)
+            return entry;
+    return NOT_FOUND;
 }
 
 } // namespace
@@ -99,12 +130,12 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
     const TUVIKScaler *scaler = m_Layer->getCoSys().getScaler();
     if (!scaler)
         return TUVIKLayerExportStatus::NO_SCALER;
-    Keys keys(KEY_BATCH + 1);
+    KeyTexts keyTexts(KEY_BATCH + 1);
     Positions positions(KEY_BATCH + 1);
     Positions points(KEY_BATCH + 1);
 
     const auto sendBatch = [&](int count) -> long {
-        const long matched = processKeys(attribute, count, keys, positions, points);
+        const long matched = processKeys(attribute, count, keyTexts, positions, points);
         for (long k = 0; k < matched; ++k) {
             (importer.*kind.start)();
             if (const long status = importer.point(points[static_cast<std::uint32_t>(k)]))
@@ -122,21 +153,18 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
             return status;
         if (!record)
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
-        const auto entry = static_cast<std::uint32_t>(gathered);
         const std::string_view key = record->getKey();
-        keys[entry] = TUVIKUString(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<std::int32_t>(key.size()))));
-        if (keys[entry].isEmpty())
+        if (key.empty())
             continue; // an unkeyed feature has no attribute to look up
+        const auto entry = static_cast<std::uint32_t>(gathered);
+        assignNarrowText(key, keyTexts[entry]);
         const unsigned char *geometry = record->getGeometry();
         if (!geometry)
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         TUVIKArray<double> &position = positions[entry];
         position.setSize(3);
-        position[0] =
-            static_cast<double>(readInt32(geometry, kind.xOffset)) * scaler->m_ResolutionX + scaler->m_OriginX;
-        position[1] =
-            static_cast<double>(readInt32(geometry, kind.yOffset)) * scaler->m_ResolutionY + scaler->m_OriginY;
+        position[0] = scaler->toReal(readInt32(geometry, kind.xOffset), 0);
+        position[1] = scaler->toReal(readInt32(geometry, kind.yOffset), 1);
         position[2] = 0.0;
         if (++gathered == KEY_BATCH) {
             if (const long batchStatus = sendBatch(gathered))
@@ -147,8 +175,8 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
     return gathered > 0 ? sendBatch(gathered) : 0;
 }
 
-long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
-                                     Positions &points)
+long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, const KeyTexts &keyTexts,
+                                     Positions &positions, Positions &points)
 {
     long written = 0;
     const TUVIKDBAttributes *attributes = m_Layer->getTextualAttributes().getDBAttributes();
@@ -165,18 +193,11 @@ long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, K
     TUVIKArray<unsigned char> matched(static_cast<std::uint32_t>(count));
     for (unsigned char &flag : matched)
         flag = 0;
-    std::vector<std::string> narrowKeys(static_cast<std::size_t>(count));
-    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry)
-        keys[entry].getUnicodeString().toUTF8String(narrowKeys[entry]);
-    const std::string sql = buildLookupStatement(keyColumnName, attribute.c_str(), tableName, narrowKeys);
-    // Keys are made from UTF-8 text, so each is valid Unicode and its narrow
-    // text is valid UTF-8: a row whose bytes equal a key's narrow text is
-    // equal to that key as Unicode text, and the first such entry is the same
-    // either way. A row that matches no key's bytes is still compared as
-    // Unicode text, which can only succeed when its text is not valid UTF-8.
-    const BatchKeyIndex byText(narrowKeys);
+    const std::string sql =
+        buildLookupStatement(keyColumnName, attribute.c_str(), tableName, keyTexts, static_cast<std::size_t>(count));
 
     TUVIKType<TUVIKDBResultSet> result;
+    std::string rowNarrowText;
     long status = 0;
     connection->executeQuery(result, sql.c_str(), status);
     if (status != 0 || !result || !result->hasData(status) || status != 0)
@@ -190,13 +211,17 @@ long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, K
         for (int row = 0; row < block->getRowCount(); ++row) {
             if (valueColumn->isNull(row))
                 continue; // a key without a value is no match
+            // Rows are matched by narrow text, so the first key equal to the
+            // row's text as Unicode text wins. Well-formed rows are compared
+            // as they are; only an ill-formed one is read and written again.
             const char *rowText = keyColumn->getText(row);
-            std::int32_t found = byText.find(rowText);
-            if (found == BatchKeyIndex::NOT_FOUND)
-                found = firstEqualKey(keys, count, rowText);
-            if (found == BatchKeyIndex::NOT_FOUND || matched[static_cast<std::uint32_t>(found)])
+            std::uint32_t entry = firstKeyWithText(keyTexts, count, rowText);
+            if (entry == NOT_FOUND && !isWellFormedUtf8(rowText)) {
+                assignNarrowText(rowText, rowNarrowText);
+                entry = firstKeyWithText(keyTexts, count, rowNarrowText);
+            }
+            if (entry == NOT_FOUND || matched[entry])
                 continue;
-            const auto entry = static_cast<std::uint32_t>(found);
             TUVIKArray<double> &point = points[static_cast<std::uint32_t>(written)];
             point = positions[entry];
             point[2] = valueColumn->getDouble(row);

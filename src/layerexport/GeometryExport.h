@@ -6,8 +6,6 @@
 #include <tqtools3d/platform/filelayer/TUVIKFileLayer.h>
 #include <tqtools3d/platform/filelayer/ioprocclass.h>
 
-#include <cstring>
-
 namespace TQTIN_3_12_0 {
 
 /// Sends the lines of `nodes`, each as startLine, its vertices and endLine.
@@ -33,13 +31,10 @@ inline long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImp
         return 0;
     const bool withZ = raw.size() > 2;
     vertex.setSize(withZ ? 3 : 2);
-    // x and y are written as one block: an importer that loads them together
-    // then reads them straight from that store instead of waiting for two.
-    const double xy[2] = {static_cast<double>(raw[0]) * scaler->m_ResolutionX + scaler->m_OriginX,
-                          static_cast<double>(raw[1]) * scaler->m_ResolutionY + scaler->m_OriginY};
-    std::memcpy(vertex.data(), xy, sizeof xy);
+    vertex[0] = scaler->toReal(raw[0], 0);
+    vertex[1] = scaler->toReal(raw[1], 1);
     if (withZ)
-        vertex[2] = static_cast<double>(raw[2]) * scaler->m_ResolutionZ + scaler->m_OriginZ;
+        vertex[2] = scaler->toReal(raw[2], 2);
     return importer.point(vertex);
 }
 

@@ -39,11 +39,11 @@ bool isPlainAttributeName(const TUVIKPP_3_12_0::TUVIKUString &name)
 }
 
 std::string buildLookupStatement(const char *keyColumn, const char *attribute, const char *table,
-                                 const std::vector<std::string> &keys)
+                                 const std::vector<std::string> &keys, std::size_t count)
 {
     std::size_t length = 64 + 2 * (std::strlen(keyColumn) + 2) + std::strlen(attribute) + std::strlen(table);
-    for (const std::string &key : keys)
-        length += key.size() + 3;
+    for (std::size_t i = 0; i < count; ++i)
+        length += keys[i].size() + 3;
     std::string sql;
     sql.reserve(length); // doubled quotes may still grow it
     sql = "SELECT ";
@@ -55,7 +55,7 @@ std::string buildLookupStatement(const char *keyColumn, const char *attribute, c
     sql += " WHERE ";
     appendQuoted(sql, keyColumn, '"');
     sql += " IN (";
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i != 0)
             sql += ',';
         appendQuoted(sql, keys[i], '\'');

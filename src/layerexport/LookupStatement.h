@@ -2,6 +2,7 @@
 
 #include <tqtools3d/platform/foundation/TUVIKUString.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,13 @@ namespace TQTIN_3_12_0 {
 /// not empty), so that it can stand unquoted in a statement.
 bool isPlainAttributeName(const TUVIKPP_3_12_0::TUVIKUString &name);
 
-/// The statement that reads the key column and the attribute of `keys`
-/// (narrow text):
+/// The statement that reads the key column and the attribute of the first
+/// `count` of `keys` (narrow text):
 ///   SELECT "key",attribute FROM "table" WHERE "key" IN ('k1','k2');
 /// The key column and the table, which come from configuration, are quoted
 /// identifiers and the keys are character literals, each with its quote
 /// character doubled inside, so no name or key can change the statement.
 std::string buildLookupStatement(const char *keyColumn, const char *attribute, const char *table,
-                                 const std::vector<std::string> &keys);
+                                 const std::vector<std::string> &keys, std::size_t count);
 
 } // namespace TQTIN_3_12_0

@@ -3,8 +3,6 @@
 #include <tqtools3d/layerexport/TUVIKLayerExportStatus.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 
-#include <cstring>
-
 namespace TQTIN_3_12_0 {
 
 using TUVIKPP_3_12_0::FeatureStruct;
@@ -33,14 +31,10 @@ long exportPoints(const LayerPointKind &kind, TUVIKImporter &importer, TUVIKPP_3
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         const bool withZ = (record->getFlags() & FeatureStruct::FLAG_HAS_Z) != 0;
         point.setSize(withZ ? 3 : 2);
-        // x and y as one block, as in the vertex conversion of lines.
-        const double xy[2] = {
-            static_cast<double>(readInt32(geometry, kind.xOffset)) * scaler->m_ResolutionX + scaler->m_OriginX,
-            static_cast<double>(readInt32(geometry, kind.yOffset)) * scaler->m_ResolutionY + scaler->m_OriginY};
-        std::memcpy(point.data(), xy, sizeof xy);
+        point[0] = scaler->toReal(readInt32(geometry, kind.xOffset), 0);
+        point[1] = scaler->toReal(readInt32(geometry, kind.yOffset), 1);
         if (withZ)
-            point[2] =
-                static_cast<double>(readInt32(geometry, kind.zOffset)) * scaler->m_ResolutionZ + scaler->m_OriginZ;
+            point[2] = scaler->toReal(readInt32(geometry, kind.zOffset), 2);
         (importer.*kind.start)();
         if (const long pointStatus = importer.point(point))
             return pointStatus;

@@ -1,5 +1,6 @@
 #include <tqtools3d/status/TUVIKStatusName.h>
 
+#include <tqtools3d/gdal/TUVIKGdalStatus.h>
 #include <tqtools3d/height/TUVIKHeightStatus.h>
 #include <tqtools3d/import/TUVIKImportStatus.h>
 #include <tqtools3d/layerexport/TUVIKLayerExportStatus.h>
@@ -125,6 +126,41 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, MORE_THAN_ONE_STATEMENT, "a query held more than one statement"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, STEP_FAILED, "the database failed while running a statement"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, EXECUTE_FAILED, "a script of database statements failed"),
+    TQ_STATUS(TUVIKPP_3_12_0::TUVIKDatabaseStatus, BIND_FAILED, "a value could not be bound to a statement parameter"),
+
+    TQ_STATUS(TUVIKGdalStatus, FILE_NOT_FOUND, "the file does not exist or cannot be read"),
+    TQ_STATUS(TUVIKGdalStatus, FORMAT_NOT_RECOGNISED, "no GDAL driver reads the file"),
+    TQ_STATUS(TUVIKGdalStatus, NO_VECTOR_LAYER, "the file holds no vector layer"),
+    TQ_STATUS(TUVIKGdalStatus, LAYER_NOT_FOUND, "the file has no layer of the given name"),
+    TQ_STATUS(TUVIKGdalStatus, LAYER_NOT_CHOSEN, "the file has several layers and none was named"),
+    TQ_STATUS(TUVIKGdalStatus, FIELD_NOT_FOUND, "the layer has no field of the given name"),
+    TQ_STATUS(TUVIKGdalStatus, LAYER_EMPTY, "the layer, raster or text holds nothing to read"),
+    TQ_STATUS(TUVIKGdalStatus, COORDINATE_NOT_FINITE,
+              "a geometry, cell position or point has a coordinate that is not a finite number"),
+    TQ_STATUS(TUVIKGdalStatus, GEOMETRY_NOT_SUPPORTED,
+              "a geometry is of a kind the reader does not take (a line among soundings, say)"),
+    TQ_STATUS(TUVIKGdalStatus, GEOMETRY_MISSING, "a feature that must have a position has no geometry"),
+    TQ_STATUS(TUVIKGdalStatus, NO_DEPTH, "the points have no third coordinate and no depth field was found"),
+    TQ_STATUS(TUVIKGdalStatus, DEPTH_NOT_FINITE, "a depth value is empty or not a finite number"),
+    TQ_STATUS(TUVIKGdalStatus, RESOLUTION_NOT_POSITIVE, "a stated resolution is zero, negative or not a finite number"),
+    TQ_STATUS(TUVIKGdalStatus, EXTENT_TOO_LARGE,
+              "the layer's extent does not fit 32-bit stored integers at the resolution"),
+    TQ_STATUS(TUVIKGdalStatus, COORDSYS_NOT_UNDERSTOOD,
+              "the spatial reference (the file's, or one given) is not understood"),
+    TQ_STATUS(TUVIKGdalStatus, ATTRIBUTES_NOT_COPIED,
+              "the attribute table could not be copied into the attribute database"),
+    TQ_STATUS(TUVIKGdalStatus, READ_FAILED, "GDAL failed while reading features or pixels"),
+    TQ_STATUS(TUVIKGdalStatus, NO_RASTER, "the file holds no raster"),
+    TQ_STATUS(TUVIKGdalStatus, NO_SUCH_BAND, "the raster has no band of that number"),
+    TQ_STATUS(TUVIKGdalStatus, NO_GEOTRANSFORM, "the raster has no geotransform: its cells have no position"),
+    TQ_STATUS(TUVIKGdalStatus, GEOTRANSFORM_ROTATED, "the raster's geotransform is rotated, or runs from east to west"),
+    TQ_STATUS(TUVIKGdalStatus, TEXT_MALFORMED, "a line of x y z text is malformed"),
+    TQ_STATUS(TUVIKGdalStatus, FORMAT_UNKNOWN,
+              "the output's name says no format the writer knows (and none was given)"),
+    TQ_STATUS(TUVIKGdalStatus, CANNOT_CREATE,
+              "the output cannot be created (missing folder, no permission, no driver)"),
+    TQ_STATUS(TUVIKGdalStatus, WRITE_FAILED, "GDAL failed while writing; nothing is left under the output's name"),
+    TQ_STATUS(TUVIKGdalStatus, BAND_TYPE_NOT_SUPPORTED, "the raster band's cells are of a type read as no height"),
 };
 
 #undef TQ_STATUS

@@ -10,24 +10,24 @@ unsigned int usableCapacity(unsigned int capacity) { return capacity < 2 ? 2 : c
 } // namespace
 
 TUVIKRTree<double, 2>::TUVIKRTree(unsigned int capacity)
-    : m_Root(TUVIKRTreeInternal<double, 2>::create(usableCapacity(capacity))), m_Capacity(usableCapacity(capacity))
+    : m_Root(new TUVIKRTreeInternal<double, 2>(usableCapacity(capacity))), m_Capacity(usableCapacity(capacity))
 {
 }
 
 TUVIKRTree<double, 2>::~TUVIKRTree() = default;
 
-std::uint32_t TUVIKRTree<double, 2>::insert(TUVIKType<Leaf> leaf)
+std::uint32_t TUVIKRTree<double, 2>::insert(TUVIKType<Leaf> leaf, LeafOverlap overlap)
 {
     if (!leaf)
         return m_Count;
     const std::size_t children = m_Root->getNumChildren();
     if (children == 0 || (m_Root->getChild(0)->isLeaf() && children < m_Capacity)) {
-        m_Root->addChild(leaf);
+        m_Root->addChild(leaf, overlap);
     } else {
         const Box box = leaf->getBox();
-        TUVIKType<TUVIKRTreeInternal<double, 2>> sibling = m_Root->insert(leaf, box, m_Capacity);
+        TUVIKType<TUVIKRTreeInternal<double, 2>> sibling = m_Root->insert(leaf, box, m_Capacity, overlap);
         if (sibling) {
-            TUVIKType<TUVIKRTreeInternal<double, 2>> root = TUVIKRTreeInternal<double, 2>::create(m_Capacity);
+            TUVIKType<TUVIKRTreeInternal<double, 2>> root(new TUVIKRTreeInternal<double, 2>(m_Capacity));
             root->addChild(m_Root);
             root->addChild(sibling);
             m_Root = root;

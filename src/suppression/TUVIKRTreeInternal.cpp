@@ -1,8 +1,5 @@
 #include <tqtools3d/suppression/TUVIKRTreeInternal.h>
 
-#include "BoxOverlapLeaves.h"
-
-#include <cstring>
 #include <locale>
 #include <new>
 #include <ostream>
@@ -60,85 +57,41 @@ template <typename Slot> inline void prefetchSlots(const Slot *slots, std::size_
 
 } // namespace
 
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity)
-    : m_Slots(static_cast<Slot *>(::operator new(capacity * sizeof(Slot)))), m_Reserved(capacity)
-{
-}
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity) { m_Slots.reserve(capacity); }
 
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(unsigned int capacity, InlineSlots)
-    : m_Slots(reinterpret_cast<Slot *>(reinterpret_cast<unsigned char *>(this) + sizeof(TUVIKRTreeInternal))),
-      m_Reserved(capacity), m_InlineSlots(true)
-{
-}
+// A slot keeps its child's kind in the low bits of the child's address.
+static_assert(alignof(TUVIKRTreeNode<double, 2>) > 3, "node addresses leave two low bits free");
 
-TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::create(unsigned int capacity)
+TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other) : Node(other)
 {
-    static_assert(sizeof(TUVIKRTreeInternal) % alignof(Slot) == 0, "slots follow the node aligned");
-    void *block = ::operator new(sizeof(TUVIKRTreeInternal) + capacity * sizeof(Slot));
-    return TUVIKType<TUVIKRTreeInternal>(::new (block) TUVIKRTreeInternal(capacity, InlineSlots()));
-}
-
-void TUVIKRTreeInternal<double, 2>::pushSlot(const Slot &slot)
-{
-    if (m_Count == m_Reserved) {
-        const std::uint32_t reserved = m_Reserved < 4 ? 4 : 2 * m_Reserved;
-        auto *grown = static_cast<Slot *>(::operator new(reserved * sizeof(Slot)));
-        if (m_Count > 0)
-            std::memcpy(static_cast<void *>(grown), m_Slots, m_Count * sizeof(Slot));
-        freeSlots();
-        m_Slots = grown;
-        m_Reserved = reserved;
-        m_InlineSlots = false;
-    }
-    ::new (static_cast<void *>(m_Slots + m_Count)) Slot(slot);
-    ++m_Count;
-}
-
-void TUVIKRTreeInternal<double, 2>::freeSlots()
-{
-    if (!m_InlineSlots)
-        ::operator delete(m_Slots);
-}
-
-TUVIKRTreeInternal<double, 2>::TUVIKRTreeInternal(const TUVIKRTreeInternal &other)
-    : Node(other), m_Slots(static_cast<Slot *>(::operator new(other.m_Reserved * sizeof(Slot)))),
-      m_Reserved(other.m_Reserved)
-{
+    m_Slots.reserve(other.m_Slots.capacity());
     try {
-        for (std::size_t i = 0; i < other.m_Count; ++i) {
-            TUVIKType<Node> copy = other.m_Slots[i].node->clone();
+        for (const Slot &original : other.m_Slots) {
+            TUVIKType<Node> copy = original.node()->clone();
             if (!copy)
                 throw std::bad_alloc();
-            Entry entry = other.entryAt(i);
-            entry.node = copy.get();
-            if (!entry.internal) {
-                entry.box = copy->getBox();
-                entry.boxOverlap = TQTIN_3_12_0::intersectsByBox(*copy);
-            }
-            append(entry);
+            // A copy keeps its original's kind; a leaf is kept with its own box.
+            const ChildKind kind = original.kind();
+            const Box box = kind == ChildKind::INTERNAL ? original.box : copy->getBox();
+            append(Slot::make(box, copy.get(), kind));
             copy.release();
         }
     } catch (...) {
         clearChildren();
-        freeSlots();
         throw;
     }
     m_Box = other.m_Box;
 }
 
-TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal()
-{
-    clearChildren();
-    freeSlots();
-}
+TUVIKRTreeInternal<double, 2>::~TUVIKRTreeInternal() { clearChildren(); }
 
 void TUVIKRTreeInternal<double, 2>::clearChildren()
 {
-    for (std::uint32_t i = 0; i < m_Count; ++i)
-        delete m_Slots[i].node;
-    m_Count = 0;
+    for (const Slot &slot : m_Slots)
+        delete slot.node();
+    m_Slots.clear();
     m_InternalCount = 0;
-    m_BoxOverlapCount = 0;
+    m_BoxLeafCount = 0;
 }
 
 TUVIKType<TUVIKRTreeNode<double, 2>> TUVIKRTreeInternal<double, 2>::clone() const
@@ -164,8 +117,8 @@ void TUVIKRTreeInternal<double, 2>::getDotName(std::string &name) const
 unsigned int TUVIKRTreeInternal<double, 2>::getMemSize() const
 {
     unsigned int size = sizeof(TUVIKRTreeInternal);
-    for (std::uint32_t i = 0; i < m_Count; ++i)
-        size += m_Slots[i].node->getMemSize();
+    for (const Slot &slot : m_Slots)
+        size += slot.node()->getMemSize();
     return size;
 }
 
@@ -175,58 +128,34 @@ void TUVIKRTreeInternal<double, 2>::toDot(std::ostream &out) const
     getDotName(name);
     out << name << "[label = \"{ (" << m_Box.getMin(0) << ", " << m_Box.getMin(1) << "), (" << m_Box.getMax(0) << ", "
         << m_Box.getMax(1) << ") | { <f0> ";
-    const unsigned int ports = m_Reserved;
-    for (unsigned int i = 1; i < ports; ++i)
+    const std::size_t ports = m_Slots.capacity();
+    for (std::size_t i = 1; i < ports; ++i)
         out << " |<f" << i << ">";
     out << " } } \"];\n";
     std::string childName;
-    for (std::size_t i = 0; i < m_Count; ++i) {
-        m_Slots[i].node->toDot(out);
-        m_Slots[i].node->getDotName(childName);
+    for (std::size_t i = 0; i < m_Slots.size(); ++i) {
+        m_Slots[i].node()->toDot(out);
+        m_Slots[i].node()->getDotName(childName);
         out << '"' << name << "\":f" << i << ":s -> " << childName << ":n [headlabel=" << i << "];\n";
     }
 }
 
-bool TUVIKRTreeInternal<double, 2>::childIsInternal(std::size_t index) const
+void TUVIKRTreeInternal<double, 2>::append(const Slot &slot)
 {
-    if (m_InternalCount == 0)
-        return false;
-    if (m_InternalCount == m_Count)
-        return true;
-    return dynamic_cast<const TUVIKRTreeInternal *>(m_Slots[index].node) != nullptr;
-}
-
-TUVIKRTreeInternal<double, 2>::Entry TUVIKRTreeInternal<double, 2>::entryAt(std::size_t index) const
-{
-    Node *child = m_Slots[index].node;
-    const bool internal = childIsInternal(index);
-    // The counts answer for the whole node unless it mixes leaf classes.
-    bool boxOverlap = false;
-    if (m_BoxOverlapCount == m_Count)
-        boxOverlap = true;
-    else if (!internal && m_BoxOverlapCount > 0)
-        boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
-    return Entry{child, m_Slots[index].box, internal, boxOverlap};
-}
-
-void TUVIKRTreeInternal<double, 2>::append(const Entry &entry)
-{
-    if (m_Count == 0)
-        m_Box = entry.box;
+    if (m_Slots.empty())
+        m_Box = slot.box;
     else
-        m_Box.expand(entry.box);
-    pushSlot(Slot{entry.box, entry.node});
-    m_InternalCount += entry.internal ? 1 : 0;
-    m_BoxOverlapCount += entry.boxOverlap ? 1 : 0;
+        m_Box.expand(slot.box);
+    m_Slots.push_back(slot);
+    m_InternalCount += slot.kind() == ChildKind::INTERNAL ? 1u : 0u;
+    m_BoxLeafCount += slot.kind() == ChildKind::BOX_LEAF ? 1u : 0u;
 }
 
-void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<Leaf> child)
+void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<Leaf> child, LeafOverlap overlap)
 {
     if (!child)
         return;
-    const Box box = child->getBox();
-    const bool boxOverlap = TQTIN_3_12_0::intersectsByBox(*child);
-    append(Entry{child.get(), box, false, boxOverlap});
+    append(Slot::make(child->getBox(), child.get(), leafKind(overlap)));
     child.release();
 }
 
@@ -234,7 +163,7 @@ void TUVIKRTreeInternal<double, 2>::addChild(TUVIKType<TUVIKRTreeInternal> child
 {
     if (!child)
         return;
-    append(Entry{child.get(), child->m_Box, true, false});
+    append(Slot::make(child->m_Box, child.get(), ChildKind::INTERNAL));
     child.release();
 }
 
@@ -244,12 +173,12 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     // child is internal; in a node that also holds leaves only internal
     // children are candidates.
     const bool onlyInternal = holdsOnlyInternal();
-    const Slot *slots = m_Slots;
+    const Slot *slots = m_Slots.data();
     std::size_t best = 0;
     double bestArea = area(slots[0].box);
     double bestGrowth = unitedArea(slots[0].box, box) - bestArea;
-    for (std::size_t i = 1; i < m_Count; ++i) {
-        if (!onlyInternal && !childIsInternal(i))
+    for (std::size_t i = 1; i < m_Slots.size(); ++i) {
+        if (!onlyInternal && slots[i].kind() != ChildKind::INTERNAL)
             continue;
         const double childArea = area(slots[i].box);
         const double growth = unitedArea(slots[i].box, box) - childArea;
@@ -262,35 +191,35 @@ std::size_t TUVIKRTreeInternal<double, 2>::chooseSubtree(const Box &box) const
     return best;
 }
 
-TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box,
-                                                                               unsigned int capacity)
+TUVIKType<TUVIKRTreeInternal<double, 2>>
+TUVIKRTreeInternal<double, 2>::insert(TUVIKType<Leaf> leaf, const Box &box, unsigned int capacity, LeafOverlap overlap)
 {
     if (!leaf)
         return TUVIKType<TUVIKRTreeInternal>();
-    if (m_Count == 0 || !childIsInternal(0)) {
-        const Entry entry{leaf.get(), box, false, TQTIN_3_12_0::intersectsByBox(*leaf)};
+    const std::size_t count = m_Slots.size();
+    if (count == 0 || m_Slots[0].kind() != ChildKind::INTERNAL) {
+        const Slot entry = Slot::make(box, leaf.get(), leafKind(overlap));
+        leaf.release();
         // An empty node takes the leaf whatever the capacity: a split needs two entries.
-        if (m_Count < capacity || m_Count == 0) {
+        if (count < capacity || count == 0) {
             append(entry);
-            leaf.release();
             return TUVIKType<TUVIKRTreeInternal>();
         }
-        leaf.release();
         return splitWith(entry, capacity);
     }
 
     const std::size_t chosen = chooseSubtree(box);
-    auto *child = static_cast<TUVIKRTreeInternal *>(m_Slots[chosen].node);
-    TUVIKType<TUVIKRTreeInternal> sibling = child->insert(leaf, box, capacity);
+    auto *child = static_cast<TUVIKRTreeInternal *>(m_Slots[chosen].node());
+    TUVIKType<TUVIKRTreeInternal> sibling = child->insert(leaf, box, capacity, overlap);
     m_Slots[chosen].box = child->m_Box;
     if (!sibling) {
         m_Box.expand(box);
         return sibling;
     }
     m_Box.expand(child->m_Box);
-    const Entry entry{sibling.get(), sibling->m_Box, true, false};
+    const Slot entry = Slot::make(sibling->m_Box, sibling.get(), ChildKind::INTERNAL);
     sibling.release();
-    if (m_Count < capacity) {
+    if (count < capacity) {
         append(entry);
         return TUVIKType<TUVIKRTreeInternal>();
     }
@@ -299,8 +228,8 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::insert(T
 
 void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) const
 {
-    const std::size_t count = m_Count;
-    const Slot *slots = m_Slots;
+    const std::size_t count = m_Slots.size();
+    const Slot *slots = m_Slots.data();
     if (m_InternalCount == count) {
         // The overlapping children are gathered first and their memory is
         // requested ahead, so that the descents do not wait on one miss after
@@ -312,7 +241,7 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
             std::size_t found = 0;
             for (; i < count && found < batch; ++i) {
                 if (overlaps(slots[i].box, query)) {
-                    pending[found] = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
+                    pending[found] = slots[i].internal();
                     prefetch(pending[found]);
                     ++found;
                 }
@@ -320,23 +249,30 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
             // A single descent reads its slots at once anyway.
             if (found > 1) {
                 for (std::size_t k = 0; k < found; ++k)
-                    prefetchSlots(pending[k]->m_Slots, pending[k]->m_Count);
+                    prefetchSlots(pending[k]->m_Slots.data(), pending[k]->m_Slots.size());
             }
             for (std::size_t k = 0; k < found; ++k)
                 pending[k]->search(query, list);
         }
-    } else if (m_BoxOverlapCount == count) {
+    } else if (m_BoxLeafCount == count) {
         for (std::size_t i = 0; i < count; ++i)
             if (overlaps(slots[i].box, query))
-                list.push_back(static_cast<const Leaf *>(slots[i].node));
+                list.push_back(slots[i].leaf());
     } else {
-        // Leaves of other classes answer through their own intersects.
         for (std::size_t i = 0; i < count; ++i) {
-            if (childIsInternal(i)) {
+            switch (slots[i].kind()) {
+            case ChildKind::INTERNAL:
                 if (overlaps(slots[i].box, query))
-                    static_cast<const TUVIKRTreeInternal *>(slots[i].node)->search(query, list);
-            } else if (slots[i].node->intersects(query)) {
-                list.push_back(static_cast<const Leaf *>(slots[i].node));
+                    slots[i].internal()->search(query, list);
+                break;
+            case ChildKind::BOX_LEAF:
+                if (overlaps(slots[i].box, query))
+                    list.push_back(slots[i].leaf());
+                break;
+            case ChildKind::OWN_TEST_LEAF:
+                if (slots[i].leaf()->intersects(query))
+                    list.push_back(slots[i].leaf());
+                break;
             }
         }
     }
@@ -345,38 +281,39 @@ void TUVIKRTreeInternal<double, 2>::search(const Box &query, LeafList &list) con
 const TUVIKRTreeInternal<double, 2>::Leaf *TUVIKRTreeInternal<double, 2>::searchAny(const Box &query, LeafTest test,
                                                                                     void *context) const
 {
-    const std::size_t count = m_Count;
-    const Slot *slots = m_Slots;
+    const std::size_t count = m_Slots.size();
+    const Slot *slots = m_Slots.data();
     if (m_InternalCount == count) {
         // Each overlapping child is descended at once: the search usually
         // ends in the first, so asking ahead for the others would be wasted.
         for (std::size_t i = 0; i < count; ++i) {
             if (overlaps(slots[i].box, query)) {
-                const auto *child = static_cast<const TUVIKRTreeInternal *>(slots[i].node);
-                if (const Leaf *leaf = child->searchAny(query, test, context))
+                if (const Leaf *leaf = slots[i].internal()->searchAny(query, test, context))
                     return leaf;
             }
         }
-    } else if (m_BoxOverlapCount == count) {
+    } else if (m_BoxLeafCount == count) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (overlaps(slots[i].box, query)) {
-                const auto *leaf = static_cast<const Leaf *>(slots[i].node);
-                if (test(*leaf, context))
-                    return leaf;
-            }
+            if (overlaps(slots[i].box, query) && test(*slots[i].leaf(), context))
+                return slots[i].leaf();
         }
     } else {
         for (std::size_t i = 0; i < count; ++i) {
-            if (childIsInternal(i)) {
+            switch (slots[i].kind()) {
+            case ChildKind::INTERNAL:
                 if (overlaps(slots[i].box, query)) {
-                    if (const Leaf *leaf =
-                            static_cast<const TUVIKRTreeInternal *>(slots[i].node)->searchAny(query, test, context))
+                    if (const Leaf *leaf = slots[i].internal()->searchAny(query, test, context))
                         return leaf;
                 }
-            } else if (slots[i].node->intersects(query)) {
-                const auto *leaf = static_cast<const Leaf *>(slots[i].node);
-                if (test(*leaf, context))
-                    return leaf;
+                break;
+            case ChildKind::BOX_LEAF:
+                if (overlaps(slots[i].box, query) && test(*slots[i].leaf(), context))
+                    return slots[i].leaf();
+                break;
+            case ChildKind::OWN_TEST_LEAF:
+                if (slots[i].leaf()->intersects(query) && test(*slots[i].leaf(), context))
+                    return slots[i].leaf();
+                break;
             }
         }
     }

@@ -1,8 +1,6 @@
 // The linear split of a full internal node.
 #include <tqtools3d/suppression/TUVIKRTreeInternal.h>
 
-#include "BoxOverlapLeaves.h"
-
 #include <cmath>
 
 namespace TUVIKPP_3_12_0 {
@@ -16,9 +14,10 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::split(TU
     // Only internal nodes and leaves can be children: anything else is refused.
     if (!internal && dynamic_cast<const Leaf *>(entry.get()) == nullptr)
         return TUVIKType<TUVIKRTreeInternal>();
-    const Entry added{entry.get(), entry->getBox(), internal, !internal && TQTIN_3_12_0::intersectsByBox(*entry)};
+    const Slot added =
+        Slot::make(entry->getBox(), entry.get(), internal ? ChildKind::INTERNAL : ChildKind::OWN_TEST_LEAF);
     entry.release();
-    if (m_Count == 0) {
+    if (m_Slots.empty()) {
         // Nothing to divide: the entry simply becomes the first child.
         append(added);
         return TUVIKType<TUVIKRTreeInternal>();
@@ -26,37 +25,34 @@ TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::split(TU
     return splitWith(added, capacity);
 }
 
-TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::splitWith(const Entry &entry,
+TUVIKType<TUVIKRTreeInternal<double, 2>> TUVIKRTreeInternal<double, 2>::splitWith(const Slot &entry,
                                                                                   unsigned int capacity)
 {
     const std::size_t minimum = capacity / 2;
     const Box cover = Box::unite(m_Box, entry.box);
-    TUVIKType<TUVIKRTreeInternal> other = create(capacity);
+    TUVIKType<TUVIKRTreeInternal> other(new TUVIKRTreeInternal(capacity));
 
     // All children and the new entry go to the work list; this node keeps its
     // reservation, and its box until the first seed replaces it.
-    std::vector<Entry> work;
-    work.reserve(m_Count + 1);
-    for (std::size_t i = 0; i < m_Count; ++i)
-        work.push_back(entryAt(i));
+    std::vector<Slot> work(m_Slots);
     work.push_back(entry);
-    m_Count = 0;
+    m_Slots.clear();
     m_InternalCount = 0;
-    m_BoxOverlapCount = 0;
+    m_BoxLeafCount = 0;
 
     pickSeeds(work, cover, *other);
     while (!work.empty()) {
-        if (m_Count + work.size() <= minimum || other->m_Count + work.size() <= minimum)
+        if (m_Slots.size() + work.size() <= minimum || other->m_Slots.size() + work.size() <= minimum)
             break;
         pickNext(work, *other);
     }
-    TUVIKRTreeInternal &rest = m_Count < minimum ? *this : *other;
-    for (const Entry &left : work)
+    TUVIKRTreeInternal &rest = m_Slots.size() < minimum ? *this : *other;
+    for (const Slot &left : work)
         rest.append(left);
     return other;
 }
 
-void TUVIKRTreeInternal<double, 2>::pickSeeds(std::vector<Entry> &work, const Box &cover, TUVIKRTreeInternal &b)
+void TUVIKRTreeInternal<double, 2>::pickSeeds(std::vector<Slot> &work, const Box &cover, TUVIKRTreeInternal &b)
 {
     const std::size_t count = work.size();
     double best = -1.0;
@@ -99,9 +95,9 @@ void TUVIKRTreeInternal<double, 2>::pickSeeds(std::vector<Entry> &work, const Bo
     work.erase(work.begin() + static_cast<std::ptrdiff_t>(seedHigh > seedLow ? seedLow : seedHigh));
 }
 
-void TUVIKRTreeInternal<double, 2>::pickNext(std::vector<Entry> &work, TUVIKRTreeInternal &b)
+void TUVIKRTreeInternal<double, 2>::pickNext(std::vector<Slot> &work, TUVIKRTreeInternal &b)
 {
-    const Entry &next = work.back();
+    const Slot &next = work.back();
     const double areaA = m_Box.area();
     const double areaB = b.m_Box.area();
     const double growthA = Box::unite(m_Box, next.box).area() - areaA;
@@ -112,7 +108,7 @@ void TUVIKRTreeInternal<double, 2>::pickNext(std::vector<Entry> &work, TUVIKRTre
     else if (areaA != areaB)
         toA = areaA < areaB;
     else
-        toA = m_Count < b.m_Count;
+        toA = m_Slots.size() < b.m_Slots.size();
     (toA ? *this : b).append(next);
     work.pop_back();
 }

@@ -4,7 +4,7 @@ namespace TQTIN_3_12_0 {
 
 TUVIKSoundingRTreeCoverLeaf::TUVIKSoundingRTreeCoverLeaf(const TUVIKSoundingSource::SoundingStruct &sounding,
                                                          const Box &cover, const bool &first)
-    : TUVIKSoundingRTreeLeaf(sounding), m_Cover(cover), m_First(first)
+    : TUVIKSoundingRTreeLeaf(sounding, COVER), m_Cover(cover), m_First(first)
 {
 }
 

@@ -4,7 +4,7 @@ namespace TQTIN_3_12_0 {
 
 TUVIKSoundingRTreeRadLeaf::TUVIKSoundingRTreeRadLeaf(const TUVIKSoundingSource::SoundingStruct &sounding,
                                                      const float &radius)
-    : TUVIKSoundingRTreeLeaf(sounding), m_Radius(radius)
+    : TUVIKSoundingRTreeLeaf(sounding, RADIUS), m_Radius(radius)
 {
 }
 

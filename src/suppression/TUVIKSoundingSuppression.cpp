@@ -10,6 +10,7 @@
 #include "FragmentResolution.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -29,6 +30,7 @@ namespace Status = TUVIKSuppressionStatus;
 namespace {
 
 constexpr unsigned int NODE_CAPACITY = 50;
+constexpr TUVIKRTree<double, 2>::LeafOverlap BY_BOX = TUVIKRTree<double, 2>::LeafOverlap::BOX;
 constexpr double ELEMENT_SIZE = 36.0;
 constexpr double Z_RESOLUTION = 0.0001;
 // The test label that sizes the overplot buffer: the widest value a label shows.
@@ -36,11 +38,21 @@ constexpr double TEST_LABEL_Z = -99999.99;
 
 } // namespace
 
+struct TUVIKSoundingSuppression::Scratch {
+    TUVIKArray<Box> footprints; // of the sounding competing
+    TUVIKArray<double> labelPosition;
+    TUVIKArray<TUVIKArray<double>> integerCover;
+    TUVIKArray<TUVIKArray<double>> decimalCover;
+    std::uint32_t fragmentPoints = 0; // buffered count of the partition being processed
+    // The kept soundings that suppressed last, newest first; in the main or buffer tree.
+    std::array<const Leaf *, 8> recentSuppressors{};
+};
+
 TUVIKSoundingSuppression::TUVIKSoundingSuppression(const TUVIKSoundingSource &source, const Bias_Type &bias,
                                                    unsigned int memoryBudgetMB, TUVIKPP_3_12_0::TUVIKProgress *progress)
     : TUVIKSoundingPartition(source, memoryBudgetMB), m_BufferSize(0.0), m_Bias(bias), m_Resolution(0.0),
       m_Progress(progress), m_NumPartitions(0), m_Mode(SUPPRESS_NONE), m_Scale(0.0),
-      m_Tree(new TUVIKRTree<double, 2>(NODE_CAPACITY))
+      m_Tree(new TUVIKRTree<double, 2>(NODE_CAPACITY)), m_Scratch(new Scratch)
 {
     const TUVIKScaler *scaler = source.getCoordSystem().getScaler();
     if (scaler == nullptr || scaler->getStatus() != 0) {
@@ -153,20 +165,23 @@ long TUVIKSoundingSuppression::calcSndCover(double x, double y, double z, TUVIKA
     if (m_SymbolSet.isEmpty())
         return Status::SYMBOL_SET_NOT_COPIED;
 
+    Scratch &scratch = *m_Scratch;
     footprints.setSize(1);
-    m_LabelPosition.setSize(3);
-    m_LabelPosition[0] = x;
-    m_LabelPosition[1] = y;
-    m_LabelPosition[2] = std::fabs(z);
+    scratch.labelPosition.setSize(3);
+    scratch.labelPosition[0] = x;
+    scratch.labelPosition[1] = y;
+    scratch.labelPosition[2] = std::fabs(z);
     const long status = TUVIKPP_3_12_0::TUVIKSoundingSymbolizer::getCovers(
-        m_LabelPosition, true, m_Scale, m_Scale, getSoundingSource().getCoordSystem(), *m_SymbolSet, *m_Font,
-        *m_Attributes, 0.0, 0, *m_Rounding, m_IntegerCover, m_DecimalCover);
+        scratch.labelPosition, true, m_Scale, m_Scale, getSoundingSource().getCoordSystem(), *m_SymbolSet, *m_Font,
+        *m_Attributes, 0.0, 0, *m_Rounding, scratch.integerCover, scratch.decimalCover);
     if (status != 0)
         return status;
-    footprints[0] = Box(m_IntegerCover[0][0], m_IntegerCover[0][1], m_IntegerCover[2][0], m_IntegerCover[2][1]);
-    if (!m_DecimalCover.empty()) {
+    const auto &integer = scratch.integerCover;
+    footprints[0] = Box(integer[0][0], integer[0][1], integer[2][0], integer[2][1]);
+    if (!scratch.decimalCover.empty()) {
+        const auto &decimal = scratch.decimalCover;
         footprints.setSize(2);
-        footprints[1] = Box(m_DecimalCover[0][0], m_DecimalCover[0][1], m_DecimalCover[2][0], m_DecimalCover[2][1]);
+        footprints[1] = Box(decimal[0][0], decimal[0][1], decimal[2][0], decimal[2][1]);
     }
     return 0;
 }
@@ -187,7 +202,7 @@ long TUVIKSoundingSuppression::process()
         partition.getCover(lower, upper);
         const Box core(lower[0], lower[1], upper[0], upper[1]);
         const Box outer(lower[0] - b, lower[1] - b, upper[0] + b, upper[1] + b);
-        m_FragmentPoints = partition.getNumValidPoints();
+        m_Scratch->fragmentPoints = partition.getNumValidPoints();
         status = suppressFragment(core, outer);
         if (status != 0)
             return status;
@@ -210,7 +225,7 @@ long TUVIKSoundingSuppression::suppressFragment(const Box &core, const Box &oute
         set.clear();
         // The partition's count covers every group: one block of the right
         // size instead of repeated growth keeps the set inside the budget.
-        set.soundings.reserve(m_FragmentPoints);
+        set.soundings.reserve(m_Scratch->fragmentPoints);
         unsigned long group = g; // the source may not move the loop
         long status = source.getSoundings(group, outer, set);
         if (!stepProgress())
@@ -238,30 +253,32 @@ long TUVIKSoundingSuppression::suppressSoundings(const Box &core, SoundingSet &s
         return Status::CANCELLED;
 
     TUVIKRTree<double, 2> buffer(NODE_CAPACITY);
-    m_RecentSuppressors.fill(nullptr); // a leaf of an earlier buffer tree is gone
+    m_Scratch->recentSuppressors.fill(nullptr); // a leaf of an earlier buffer tree is gone
     const TUVIKScaler &scaler = set.scaler;
     const double u = scaler.getPlanarTolerance();
     const double coreMinX = core.getMin(0) - u, coreMaxX = core.getMax(0) + u;
     const double coreMinY = core.getMin(1) - u, coreMaxY = core.getMax(1) + u;
 
+    TUVIKArray<Box> &footprints = m_Scratch->footprints;
     for (const ScaledSounding &sounding : set.soundings) {
-        const double x = sounding.x * scaler.m_ResolutionX + scaler.m_OriginX;
-        const double y = sounding.y * scaler.m_ResolutionY + scaler.m_OriginY;
-        const double z = sounding.z * scaler.m_ResolutionZ + scaler.m_OriginZ;
-        const long status = calcSndCover(x, y, z, m_Footprints);
+        const double x = scaler.toReal(sounding.x, 0);
+        const double y = scaler.toReal(sounding.y, 1);
+        const double z = scaler.toReal(sounding.z, 2);
+        const long status = calcSndCover(x, y, z, footprints);
         if (status != 0)
             return status;
-        if (isSuppressed(x, y, m_Footprints, buffer))
+        if (isSuppressed(x, y, footprints, buffer))
             continue;
 
         const bool inCore = coreMinX <= x && x <= coreMaxX && coreMinY <= y && y <= coreMaxY;
         TUVIKRTree<double, 2> &target = inCore ? *m_Tree : buffer;
         const TUVIKSoundingSource::SoundingStruct record{{x, y, z}, sounding.id};
+        // Both sounding leaves overlap a query exactly where their boxes do.
         if (m_Mode == SUPPRESS_RADIUS) {
-            target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeRadLeaf(record, lookUpRadius(z))));
+            target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeRadLeaf(record, lookUpRadius(z))), BY_BOX);
         } else {
-            for (TUVIKArray<Box>::size_type i = 0; i < m_Footprints.size(); ++i)
-                target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeCoverLeaf(record, m_Footprints[i], i == 0)));
+            for (TUVIKArray<Box>::size_type i = 0; i < footprints.size(); ++i)
+                target.insert(TUVIKType<Leaf>(new TUVIKSoundingRTreeCoverLeaf(record, footprints[i], i == 0)), BY_BOX);
         }
     }
     if (!stepProgress())
@@ -275,7 +292,7 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
     // Neighbours in the competition order often yield to the same kept
     // soundings: the last ones that suppressed are asked first. They are still
     // in one of the two trees, so the search would find them and decide the same.
-    for (const Leaf *recent : m_RecentSuppressors) {
+    for (const Leaf *recent : m_Scratch->recentSuppressors) {
         if (recent == nullptr)
             break;
         for (const Box &footprint : footprints)
@@ -290,15 +307,14 @@ bool TUVIKSoundingSuppression::isSuppressed(double x, double y, const TUVIKArray
         const Leaf *suppressor = nullptr;
         if (m_Tree->getCount() != 0) {
             suppressor = m_Tree->searchAny(footprint, suppresses);
-            ++m_NumSearches;
         }
         if (suppressor == nullptr && buffer.getCount() != 0) {
             suppressor = buffer.searchAny(footprint, suppresses);
-            ++m_NumSearches;
         }
         if (suppressor != nullptr) {
-            std::copy_backward(m_RecentSuppressors.begin(), m_RecentSuppressors.end() - 1, m_RecentSuppressors.end());
-            m_RecentSuppressors[0] = suppressor;
+            auto &recent = m_Scratch->recentSuppressors;
+            std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
+            recent[0] = suppressor;
             return true;
         }
     }
@@ -310,14 +326,16 @@ bool TUVIKSoundingSuppression::yieldsTo(const Leaf &leaf, double x, double y) co
     // Overplot mode: a kept leaf whose box meets the footprint suppresses.
     if (m_Mode == SUPPRESS_OVERPLOT)
         return true;
-    // A cover leaf, kept by an earlier run in the overplot mode, has no
-    // radius: the sounding lies on that kept label and yields to it.
-    const auto *radiusLeaf = dynamic_cast<const TUVIKSoundingRTreeRadLeaf *>(&leaf);
-    if (radiusLeaf == nullptr)
+    // Every leaf of the suppression's trees is a sounding leaf. A cover leaf,
+    // kept by an earlier run in the overplot mode, has no radius: the
+    // sounding lies on that kept label and yields to it.
+    const auto &kept = static_cast<const TUVIKSoundingRTreeLeaf &>(leaf);
+    if (kept.getKind() != TUVIKSoundingRTreeLeaf::RADIUS)
         return true;
-    const double dx = x - radiusLeaf->m_Sounding.position.x;
-    const double dy = y - radiusLeaf->m_Sounding.position.y;
-    const double r = static_cast<double>(radiusLeaf->m_Radius);
+    const auto &radiusLeaf = static_cast<const TUVIKSoundingRTreeRadLeaf &>(kept);
+    const double dx = x - radiusLeaf.m_Sounding.position.x;
+    const double dy = y - radiusLeaf.m_Sounding.position.y;
+    const double r = static_cast<double>(radiusLeaf.m_Radius);
     if (dx * dx + dy * dy <= r * r)
         return true;
     // The same stored position, to the source's resolution: a sounding seen
@@ -351,10 +369,11 @@ long TUVIKSoundingSuppression::getAllSoundings(std::vector<TUVIKSoundingSource::
     for (const Leaf *leaf : leaves) {
         // A sounding with two footprints is reported through its first only,
         // whatever the mode of the run that kept it.
-        const auto *coverLeaf = dynamic_cast<const TUVIKSoundingRTreeCoverLeaf *>(leaf);
-        if (coverLeaf != nullptr && !coverLeaf->m_First)
+        const auto &kept = static_cast<const TUVIKSoundingRTreeLeaf &>(*leaf);
+        if (kept.getKind() == TUVIKSoundingRTreeLeaf::COVER &&
+            !static_cast<const TUVIKSoundingRTreeCoverLeaf &>(kept).m_First)
             continue;
-        soundings.push_back(static_cast<const TUVIKSoundingRTreeLeaf *>(leaf)->m_Sounding);
+        soundings.push_back(kept.m_Sounding);
     }
     return 0;
 }

@@ -49,3 +49,19 @@ string(REPLACE ";" ":" libpath "${libdirs}")
 set(ENV{LD_LIBRARY_PATH} ${libpath})
 run(${WORK_DIR}/pkg-consumer)
 expect_ok("pkg-config consumer")
+
+# The GDAL component, when built: find_package(... COMPONENTS gdal) and its pkg-config module.
+if(GDAL_CONSUMER_DIR)
+  run(${CMAKE_COMMAND} -S ${GDAL_CONSUMER_DIR} -B ${WORK_DIR}/cmake-gdal-consumer
+      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-gdal-consumer)
+  run(${WORK_DIR}/cmake-gdal-consumer/gdal-consumer ${WORK_DIR})
+  expect_ok("CMake consumer of the gdal component")
+
+  run(${PKG_CONFIG} --cflags --libs tqtools3d-gdal)
+  string(STRIP "${last_output}" flags)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run(${CXX_COMPILER} -std=c++17 ${GDAL_CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pkg-gdal-consumer ${flags})
+  run(${WORK_DIR}/pkg-gdal-consumer ${WORK_DIR})
+  expect_ok("pkg-config consumer of the gdal component")
+endif()

@@ -129,9 +129,13 @@ void runOracle(const Config &config, std::uint64_t seed)
         const Box box = randomBox(random, inserted);
         const bool asBoxLeaf = config.kind == Kind::Box || (config.kind == Kind::Mixed && random() % 2 == 0);
         const bool hidden = asBoxLeaf && random() % 20 == 0;
+        // Cover leaves go in to be tested by their box; in mixed trees some
+        // are asked their own intersects, beside the leaves of the other class.
+        const bool byBox = !asBoxLeaf && (config.kind != Kind::Mixed || random() % 2 == 0);
         inserted.push_back({box, hidden});
         const std::uint32_t count =
-            tree.insert(asBoxLeaf ? LeafHandle(new BoxLeaf(box, id, hidden)) : coverLeaf(box, id));
+            tree.insert(asBoxLeaf ? LeafHandle(new BoxLeaf(box, id, hidden)) : coverLeaf(box, id),
+                        byBox ? Tree::LeafOverlap::BOX : Tree::LeafOverlap::OWN_TEST);
         ASSERT_EQ(count, static_cast<std::uint32_t>(id + 1));
         const bool powerOfTwo = ((id + 1) & id) == 0;
         if (config.checkEveryInsert || powerOfTwo || id + 1 == config.count) {

@@ -19,6 +19,7 @@ using namespace tqtest;
 using Tree = TUVIKPP_3_12_0::TUVIKRTree<double, 2>;
 using Internal = TUVIKPP_3_12_0::TUVIKRTreeInternal<double, 2>;
 using InternalHandle = TUVIKPP_3_12_0::TUVIKType<Internal>;
+constexpr Tree::LeafOverlap BY_BOX = Tree::LeafOverlap::BOX;
 
 std::vector<std::int64_t> leafIds(const Internal &node)
 {
@@ -92,18 +93,22 @@ TEST(TUVIKRTree, BoxesThatOnlyTouchTheQueryAreFound)
     EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 1, 2, 3, 6}));
 }
 
-TEST(TUVIKRTree, SearchAppendsToTheListAndHonoursEachLeafsOwnTest)
+// A leaf is asked its own intersects unless its inserter said that the box
+// decides; a hidden leaf said to be tested by its box is then found.
+TEST(TUVIKRTree, SearchAppendsToTheListAndTestsEachLeafAsItsInserterSaid)
 {
     Tree tree(4);
-    tree.insert(coverLeaf(Box(0, 0, 1, 1), 0));
+    tree.insert(coverLeaf(Box(0, 0, 1, 1), 0), BY_BOX);
     tree.insert(LeafHandle(new BoxLeaf(Box(0, 0, 1, 1), 1, true)));
     tree.insert(LeafHandle(new BoxLeaf(Box(0, 0, 1, 1), 2)));
+    tree.insert(LeafHandle(new BoxLeaf(Box(0, 0, 1, 1), 3, true)), BY_BOX);
     Tree::LeafList found{nullptr};
     tree.search(Box(0.5, 0.5, 0.5, 0.5), found);
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0], nullptr);
     EXPECT_EQ(leafId(found[1]), 0);
     EXPECT_EQ(leafId(found[2]), 2);
+    EXPECT_EQ(leafId(found[3]), 3);
 }
 
 // A node with one internal child per box, each holding one leaf of that box;
@@ -229,23 +234,20 @@ TEST(TUVIKRTreeInternal, AnEmptyNodeTakesItsFirstEntryWithoutSplitting)
 
 TEST(TUVIKRTreeInternal, ANodeGrowsBeyondItsReservationWhenGivenMore)
 {
-    InternalHandle made = Internal::create(2);
-    Internal constructed(2);
-    for (Internal *node : {made.get(), &constructed}) {
-        for (int id = 0; id < 9; ++id)
-            EXPECT_FALSE(node->insert(coverLeaf(Box(id, 0, id, 1), id), Box(id, 0, id, 1), 50));
-        EXPECT_EQ(node->getNumChildren(), 9u);
-        EXPECT_GE(node->getReservedCapacity(), 9u);
-        EXPECT_EQ(node->getBox(), Box(0, 0, 8, 1));
-        Tree::LeafList found;
-        node->search(Box(2, 0.5, 4, 0.5), found);
-        ASSERT_EQ(found.size(), 3u);
-        EXPECT_EQ(leafId(found[0]), 2);
-        EXPECT_EQ(leafId(found[2]), 4);
-        NodeHandle copy = node->clone();
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(dynamic_cast<const Internal &>(*copy).getNumChildren(), 9u);
-    }
+    Internal node(2);
+    for (int id = 0; id < 9; ++id)
+        EXPECT_FALSE(node.insert(coverLeaf(Box(id, 0, id, 1), id), Box(id, 0, id, 1), 50));
+    EXPECT_EQ(node.getNumChildren(), 9u);
+    EXPECT_GE(node.getReservedCapacity(), 9u);
+    EXPECT_EQ(node.getBox(), Box(0, 0, 8, 1));
+    Tree::LeafList found;
+    node.search(Box(2, 0.5, 4, 0.5), found);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(leafId(found[0]), 2);
+    EXPECT_EQ(leafId(found[2]), 4);
+    NodeHandle copy = node.clone();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(dynamic_cast<const Internal &>(*copy).getNumChildren(), 9u);
 }
 
 TEST(TUVIKRTree, MemSizeGrowsByAtLeastEachLeaf)
@@ -267,12 +269,22 @@ TEST(TUVIKRTree, MemSizeGrowsByAtLeastEachLeaf)
 
 TEST(TUVIKRTreeInternal, CloneIsDeepAndIndependent)
 {
+    // Cover leaves tested by their box, and hidden leaves, half of them said
+    // to be tested by their box: a clone tests each leaf as the original does.
     auto original = std::make_unique<Tree>(5);
+    std::size_t visible = 0;
     for (int id = 0; id < 400; ++id) {
         const double x = (id * 37) % 101;
         const double y = (id * 53) % 97;
-        original->insert(id % 3 == 0 ? LeafHandle(new BoxLeaf(Box(x, y, x + 2, y + 1), id))
-                                     : coverLeaf(Box(x, y, x, y), id));
+        if (id % 3 == 0) {
+            const bool byBox = id % 2 == 0;
+            original->insert(LeafHandle(new BoxLeaf(Box(x, y, x + 2, y + 1), id, true)),
+                             byBox ? BY_BOX : Tree::LeafOverlap::OWN_TEST);
+            visible += byBox ? 1 : 0;
+        } else {
+            original->insert(coverLeaf(Box(x, y, x, y), id), BY_BOX);
+            ++visible;
+        }
     }
     NodeHandle copy = original->getRoot().clone();
     ASSERT_TRUE(copy);
@@ -294,13 +306,13 @@ TEST(TUVIKRTreeInternal, CloneIsDeepAndIndependent)
         }
     }
     copy.reset();
-    EXPECT_EQ(searchIds(*original, Box(0, 0, 200, 200)).size(), 400u);
+    EXPECT_EQ(searchIds(*original, Box(0, 0, 200, 200)).size(), visible);
 
     NodeHandle second = original->getRoot().clone();
     original.reset();
     Tree::LeafList found;
     dynamic_cast<const Internal &>(*second).search(Box(0, 0, 200, 200), found);
-    EXPECT_EQ(found.size(), 400u);
+    EXPECT_EQ(found.size(), visible);
 }
 
 // A leaf that cannot be copied: a clone of a subtree holding it fails as a whole.

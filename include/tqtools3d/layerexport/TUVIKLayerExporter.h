@@ -9,6 +9,9 @@
 #include <tqtools3d/platform/foundation/TUVIKSList.h>
 #include <tqtools3d/platform/foundation/TUVIKUString.h>
 
+#include <string>
+#include <vector>
+
 namespace TQTIN_3_12_0 {
 
 /// Internal description of one point kind (read operation, record places, importer brackets).
@@ -44,7 +47,8 @@ public:
 private:
     using PointNodes = TUVIKPP_3_12_0::TUVIKSList<const TUVIKPP_3_12_0::TUVIKFLPointNode *>;
     using Positions = TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>>;
-    using Keys = TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKUString>;
+    /// The narrow (UTF-8) text of each gathered key, as its statement and rows use it.
+    using KeyTexts = std::vector<std::string>;
 
     /// Both entries: `attribute` is null for the whole-layer entry.
     long runExport(TUVIKImporter &importer, const TUVIKPP_3_12_0::TUVIKUString *attribute);
@@ -62,8 +66,8 @@ private:
                     const PointNodes &nodes, const TUVIKPP_3_12_0::TUVIKUString &attribute);
     /// Looks up the first `count` keys; writes one (x, y, value) point per
     /// matched key into `points`, in the database's row order; returns their number.
-    long processKeys(const TUVIKPP_3_12_0::TUVIKUString &attribute, int count, Keys &keys, Positions &positions,
-                     Positions &points);
+    long processKeys(const TUVIKPP_3_12_0::TUVIKUString &attribute, int count, const KeyTexts &keyTexts,
+                     Positions &positions, Positions &points);
 
     TUVIKPP_3_12_0::TUVIKFileLayer *m_Layer; ///< never null; held, not owned
 };

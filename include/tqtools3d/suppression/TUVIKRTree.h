@@ -23,6 +23,7 @@ public:
     using Box = TUVIKnBox<double, 2>;
     using LeafList = TUVIKRTreeInternal<double, 2>::LeafList;
     using LeafTest = TUVIKRTreeInternal<double, 2>::LeafTest;
+    using LeafOverlap = TUVIKRTreeInternal<double, 2>::LeafOverlap;
 
     /// An empty tree whose nodes hold at most `capacity` entries (at least 2:
     /// a smaller capacity is raised to 2, below which splits cannot shrink a node).
@@ -32,8 +33,11 @@ public:
     virtual ~TUVIKRTree();
 
     /// Takes ownership of `leaf` and inserts it; returns the number of leaves.
+    /// Searches test the leaf as `overlap` says: a leaf whose intersects is
+    /// exactly the closed overlap of its box (as the sounding leaves' are) may
+    /// be inserted with LeafOverlap::BOX and is then tested without a call.
     /// An empty handle inserts nothing.
-    std::uint32_t insert(TUVIKType<Leaf> leaf);
+    std::uint32_t insert(TUVIKType<Leaf> leaf, LeafOverlap overlap = LeafOverlap::OWN_TEST);
     /// Appends every leaf whose box overlaps `query` to `list`, which is not
     /// cleared; the pointers stay owned by the tree.
     void search(const Box &query, LeafList &list) const;

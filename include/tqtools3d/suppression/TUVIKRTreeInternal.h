@@ -23,8 +23,9 @@ template <typename T, std::size_t N> class TUVIKRTreeInternal;
 /// pointer it keeps a copy of the child's box, so that a scan of the children
 /// needs no virtual call; a leaf's box is fixed while it is in the tree, and
 /// the box of an internal child is refreshed whenever this node inserts into it.
-/// A search tests leaves of the sounding leaf classes from that copy, and
-/// every other leaf through its own intersects.
+/// A search asks every leaf its own intersects, unless the leaf was handed
+/// over as one whose intersects is exactly the closed overlap of its box
+/// (LeafOverlap::BOX): such a leaf is tested from the kept box.
 template <> class TQTOOLS3D_EXPORT TUVIKRTreeInternal<double, 2> : public TUVIKRTreeNode<double, 2> {
 public:
     using Node = TUVIKRTreeNode<double, 2>;
@@ -33,23 +34,19 @@ public:
     using LeafList = std::vector<const Leaf *>;
     /// Asked by searchAny about each overlapping leaf: true ends the search there.
     using LeafTest = bool (*)(const Leaf &leaf, void *context);
+    /// How a search decides whether a leaf overlaps the query, as the inserter says.
+    enum class LeafOverlap : std::uint8_t {
+        OWN_TEST, ///< the leaf's own intersects decides
+        BOX       ///< its intersects is the closed overlap of its getBox(): the kept box decides
+    };
 
     /// An empty node: empty box, no children, room reserved for `capacity` children.
     explicit TUVIKRTreeInternal(unsigned int capacity);
-    /// The same, with the room for the children in the node's own block of
-    /// memory, so that a visit of the node touches one block. The tree makes
-    /// its nodes this way.
-    static TUVIKType<TUVIKRTreeInternal> create(unsigned int capacity);
     /// Deep copy: the box, the reservation and a clone of every child, in order.
     /// Throws std::bad_alloc when a child cannot be cloned.
     TUVIKRTreeInternal(const TUVIKRTreeInternal &other);
     TUVIKRTreeInternal &operator=(const TUVIKRTreeInternal &) = delete;
     ~TUVIKRTreeInternal() override;
-
-    // Nodes made by create() occupy a larger block than the object: every
-    // node is allocated and freed by the unsized global operators.
-    static void *operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void *block) { ::operator delete(block); }
 
     TUVIKType<Node> clone() const override;
     Box getBox() const final { return m_Box; }
@@ -66,18 +63,21 @@ public:
     /// child's statements and the edge to it.
     void toDot(std::ostream &out) const override;
 
-    /// Appends a leaf; the box becomes the leaf's box when the node was empty,
-    /// else grows to include it.
-    void addChild(TUVIKType<Leaf> child);
+    /// Appends a leaf, tested in searches as `overlap` says; the box becomes
+    /// the leaf's box when the node was empty, else grows to include it.
+    void addChild(TUVIKType<Leaf> child, LeafOverlap overlap = LeafOverlap::OWN_TEST);
     /// Appends an internal node, likewise.
     void addChild(TUVIKType<TUVIKRTreeInternal> child);
 
     /// Inserts `leaf`, whose box is `box`, into this subtree of node capacity
-    /// `capacity`. Returns the new sibling when this node had to split, else an
-    /// empty handle. An empty handle for `leaf` inserts nothing.
-    TUVIKType<TUVIKRTreeInternal> insert(TUVIKType<Leaf> leaf, const Box &box, unsigned int capacity);
+    /// `capacity`, tested in searches as `overlap` says. Returns the new
+    /// sibling when this node had to split, else an empty handle. An empty
+    /// handle for `leaf` inserts nothing.
+    TUVIKType<TUVIKRTreeInternal> insert(TUVIKType<Leaf> leaf, const Box &box, unsigned int capacity,
+                                         LeafOverlap overlap = LeafOverlap::OWN_TEST);
     /// Divides the children and `entry` between this node and a new node of
-    /// capacity `capacity` by the linear split; returns the new node.
+    /// capacity `capacity` by the linear split; returns the new node. A leaf
+    /// entry answers searches through its own intersects.
     TUVIKType<TUVIKRTreeInternal> split(TUVIKType<Node> entry, unsigned int capacity);
     /// Appends every leaf below this node whose box overlaps `query`, depth
     /// first, children in insertion order. The node's own box is not tested.
@@ -88,53 +88,57 @@ public:
     const Leaf *searchAny(const Box &query, LeafTest test, void *context) const;
 
     /// Number of children.
-    std::size_t getNumChildren() const { return m_Count; }
+    std::size_t getNumChildren() const { return m_Slots.size(); }
     /// Child `index` (unchecked), owned by this node.
-    const Node *getChild(std::size_t index) const { return m_Slots[index].node; }
+    const Node *getChild(std::size_t index) const { return m_Slots[index].node(); }
     /// Number of child slots reserved.
-    std::size_t getReservedCapacity() const { return m_Reserved; }
+    std::size_t getReservedCapacity() const { return m_Slots.capacity(); }
 
 private:
-    void clearChildren();
-    std::size_t chooseSubtree(const Box &box) const;
-    bool holdsOnlyInternal() const { return m_InternalCount == m_Count; }
-    bool childIsInternal(std::size_t index) const;
-
-    // A child on its way through a split, with what this node keeps about it.
-    struct Entry {
-        Node *node;
-        Box box;
-        bool internal;
-        bool boxOverlap;
+    // What a node keeps about a child besides its box.
+    enum class ChildKind : std::uintptr_t {
+        BOX_LEAF = 0,      // a leaf tested from the kept box
+        OWN_TEST_LEAF = 1, // a leaf asked through its own intersects
+        INTERNAL = 2       // an internal node
     };
-    Entry entryAt(std::size_t index) const;
-    TUVIKType<TUVIKRTreeInternal> splitWith(const Entry &entry, unsigned int capacity);
-    void pickSeeds(std::vector<Entry> &work, const Box &cover, TUVIKRTreeInternal &b);
-    void pickNext(std::vector<Entry> &work, TUVIKRTreeInternal &b);
-    // Appends a child with its box; `internal` tells its kind and `boxOverlap`
-    // whether its own intersects is exactly the closed overlap of that box.
-    void append(const Entry &entry);
+    static constexpr std::uintptr_t KIND_BITS = 3;
 
-    // One child: its box, kept beside the pointer so that a scan reads both at once.
+    // One child: its box beside its address, so that a scan reads both at
+    // once. The kind sits in the two low bits of the address, which the
+    // alignment of every node leaves zero.
     struct Slot {
         Box box;
-        Node *node;
+        std::uintptr_t child;
+
+        static Slot make(const Box &box, Node *node, ChildKind kind)
+        {
+            return Slot{box, reinterpret_cast<std::uintptr_t>(node) | static_cast<std::uintptr_t>(kind)};
+        }
+        Node *node() const { return reinterpret_cast<Node *>(child & ~KIND_BITS); }
+        ChildKind kind() const { return static_cast<ChildKind>(child & KIND_BITS); }
+        const TUVIKRTreeInternal *internal() const { return static_cast<const TUVIKRTreeInternal *>(node()); }
+        const Leaf *leaf() const { return static_cast<const Leaf *>(node()); }
     };
 
-    struct InlineSlots {};
-    TUVIKRTreeInternal(unsigned int capacity, InlineSlots);
-    // Appends a slot, moving the slots to a larger heap block when they are full.
-    void pushSlot(const Slot &slot);
-    void freeSlots();
+    static ChildKind leafKind(LeafOverlap overlap)
+    {
+        return overlap == LeafOverlap::BOX ? ChildKind::BOX_LEAF : ChildKind::OWN_TEST_LEAF;
+    }
+
+    void clearChildren();
+    std::size_t chooseSubtree(const Box &box) const;
+    bool holdsOnlyInternal() const { return m_InternalCount == m_Slots.size(); }
+
+    TUVIKType<TUVIKRTreeInternal> splitWith(const Slot &entry, unsigned int capacity);
+    void pickSeeds(std::vector<Slot> &work, const Box &cover, TUVIKRTreeInternal &b);
+    void pickNext(std::vector<Slot> &work, TUVIKRTreeInternal &b);
+    // Appends a child, growing the box to include it.
+    void append(const Slot &slot);
 
     Box m_Box;
-    Slot *m_Slots = nullptr;      // the children in insertion order, owned
-    std::uint32_t m_Count = 0;    // children held
-    std::uint32_t m_Reserved = 0; // room for children in m_Slots
-    bool m_InlineSlots = false;   // m_Slots lies in the node's own block
-
-    std::size_t m_InternalCount = 0;   // children that are internal nodes
-    std::size_t m_BoxOverlapCount = 0; // leaf children tested from their cached box
+    std::vector<Slot> m_Slots;         // the children in insertion order, owned
+    std::uint32_t m_InternalCount = 0; // children that are internal nodes
+    std::uint32_t m_BoxLeafCount = 0;  // leaf children tested from their kept box
 };
 
 } // namespace TUVIKPP_3_12_0

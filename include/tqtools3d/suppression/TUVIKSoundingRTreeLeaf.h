@@ -5,6 +5,7 @@
 #include <tqtools3d/platform/geometry/TUVIKRTreeLeaf.h>
 #include <tqtools3d/platform/geometry/TUVIKnBox.h>
 
+#include <cstdint>
 #include <string>
 
 namespace TQTIN_3_12_0 {
@@ -16,6 +17,13 @@ public:
     using Box = TUVIKPP_3_12_0::TUVIKnBox<double, 2>;
     using Leaf = TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2>;
 
+    /// Which of the two concrete classes a sounding leaf is, so that a reader
+    /// of the leaves a search finds tells them apart without a cast.
+    enum Kind : std::uint8_t {
+        RADIUS = 0, ///< a TUVIKSoundingRTreeRadLeaf: read m_Radius
+        COVER = 1   ///< a TUVIKSoundingRTreeCoverLeaf: read m_Cover and m_First
+    };
+
     ~TUVIKSoundingRTreeLeaf() override;
 
     /// Edges of getBox() along `axis` (0 = x, any other = y).
@@ -23,6 +31,8 @@ public:
     double getMax(unsigned int axis) const override;
     /// 48 for every sounding leaf.
     unsigned int getMemSize() const override;
+    /// The class of this leaf, set by its constructor.
+    Kind getKind() const { return m_Kind; }
 
     /// Replaces `name` with x, y and z in fixed notation with six decimals,
     /// each with its decimal point written as "P", joined by "_".
@@ -37,8 +47,14 @@ public:
     static constexpr unsigned int MEM_SIZE = 48;
 
 protected:
-    explicit TUVIKSoundingRTreeLeaf(const TUVIKSoundingSource::SoundingStruct &sounding) : m_Sounding(sounding) {}
+    TUVIKSoundingRTreeLeaf(const TUVIKSoundingSource::SoundingStruct &sounding, Kind kind)
+        : m_Sounding(sounding), m_Kind(kind)
+    {
+    }
     TUVIKSoundingRTreeLeaf(const TUVIKSoundingRTreeLeaf &other) = default;
+
+private:
+    Kind m_Kind;
 };
 
 } // namespace TQTIN_3_12_0

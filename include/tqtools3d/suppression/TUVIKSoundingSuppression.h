@@ -14,7 +14,6 @@
 #include <tqtools3d/platform/geometry/TUVIKnBox.h>
 #include <tqtools3d/suppression/TUVIKRTree.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -91,9 +90,6 @@ public:
     {
         return m_RadiusTable;
     }
-    /// Number of tree searches made by the runs so far (two per footprint at
-    /// most; none for a sounding that yields to the last suppressing one).
-    std::uint64_t getNumSearches() const { return m_NumSearches; }
 
 protected:
     /// Partitions the source and announces 3 × groups × partitions steps to the progress reporter.
@@ -128,15 +124,9 @@ private:
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKFont2> m_Font;
     TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKRTree<double, 2>> m_Tree;
 
-    // Scratch of the competition, kept between soundings to avoid reallocation.
-    TUVIKPP_3_12_0::TUVIKArray<Box> m_Footprints;
-    mutable TUVIKPP_3_12_0::TUVIKArray<double> m_LabelPosition;
-    mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_IntegerCover;
-    mutable TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_DecimalCover;
-    std::uint32_t m_FragmentPoints = 0; // buffered count of the partition being processed
-    // The kept soundings that suppressed last, newest first; in the main or buffer tree.
-    std::array<const TUVIKPP_3_12_0::TUVIKRTreeLeaf<double, 2> *, 8> m_RecentSuppressors{};
-    std::uint64_t m_NumSearches = 0;
+    // What the competition reuses from one sounding to the next, private to it.
+    struct Scratch;
+    TUVIKPP_3_12_0::TUVIKType<Scratch> m_Scratch;
 };
 
 } // namespace TQTIN_3_12_0

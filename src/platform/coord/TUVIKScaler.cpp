@@ -55,17 +55,4 @@ void TUVIKScaler::setPlanarTolerance(double tolerance)
     m_PlanarTolerance = tolerance;
 }
 
-double TUVIKScaler::toReal(long stored, unsigned int axis) const
-{
-    const double value = static_cast<double>(stored);
-    switch (axis) {
-    case 0:
-        return value * m_ResolutionX + m_OriginX;
-    case 1:
-        return value * m_ResolutionY + m_OriginY;
-    default:
-        return value * m_ResolutionZ + m_OriginZ;
-    }
-}
-
 } // namespace TUVIKPP_3_12_0

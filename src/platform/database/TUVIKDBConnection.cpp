@@ -1,6 +1,7 @@
 #include <tqtools3d/platform/database/TUVIKDBConnection.h>
 
 #include "ResultSetImpl.h"
+#include "StatementImpl.h"
 
 #include <tqtools3d/platform/database/TUVIKDatabaseStatus.h>
 
@@ -38,6 +39,30 @@ bool holdsFurtherStatement(sqlite3 *db, const char *tail)
     return false;
 }
 
+// Compiles the one statement of `sql`; null with a status when there is none,
+// it does not compile, or further statements follow it.
+sqlite3_stmt *compileOne(sqlite3 *db, const char *sql, long &status)
+{
+    if (!db) {
+        status = Status::NOT_OPEN;
+        return nullptr;
+    }
+    sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
+    if (!sql || sqlite3_prepare_v2(db, sql, -1, &statement, &tail) != SQLITE_OK || !statement) {
+        sqlite3_finalize(statement);
+        status = Status::BAD_STATEMENT;
+        return nullptr;
+    }
+    if (holdsFurtherStatement(db, tail)) {
+        sqlite3_finalize(statement);
+        status = Status::MORE_THAN_ONE_STATEMENT;
+        return nullptr;
+    }
+    status = Status::OK;
+    return statement;
+}
+
 } // namespace
 
 TUVIKDBConnection::TUVIKDBConnection(const char *path) : m_Impl(std::make_unique<Impl>())
@@ -62,25 +87,21 @@ void TUVIKDBConnection::executeQuery(TUVIKType<TUVIKDBResultSet> &result, const 
     result.reset();
     if (m_Impl->observer && sql)
         m_Impl->observer(sql);
-    if (!m_Impl->db) {
-        status = Status::NOT_OPEN;
+    sqlite3_stmt *statement = compileOne(m_Impl->db, sql, status);
+    if (!statement)
         return;
-    }
-    sqlite3_stmt *statement = nullptr;
-    const char *tail = nullptr;
-    if (!sql || sqlite3_prepare_v2(m_Impl->db, sql, -1, &statement, &tail) != SQLITE_OK || !statement) {
-        sqlite3_finalize(statement);
-        status = Status::BAD_STATEMENT;
-        return;
-    }
-    if (holdsFurtherStatement(m_Impl->db, tail)) {
-        sqlite3_finalize(statement);
-        status = Status::MORE_THAN_ONE_STATEMENT;
-        return;
-    }
     auto impl = std::make_unique<TUVIKDBResultSet::Impl>(statement);
     result.reset(new TUVIKDBResultSet(std::move(impl)));
-    status = Status::OK;
+}
+
+void TUVIKDBConnection::prepare(TUVIKType<TUVIKDBStatement> &statement, const char *sql, long &status)
+{
+    statement.reset();
+    sqlite3_stmt *compiled = compileOne(m_Impl->db, sql, status);
+    if (!compiled)
+        return;
+    auto impl = std::make_unique<TUVIKDBStatement::Impl>(compiled);
+    statement.reset(new TUVIKDBStatement(std::move(impl)));
 }
 
 long TUVIKDBConnection::execute(const char *sql)

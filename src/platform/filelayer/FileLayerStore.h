@@ -34,7 +34,7 @@ struct TUVIKFileLayerStore {
         TUVIKArray<long> coordinates; ///< line or outer ring
         std::vector<TUVIKArray<long>> islands;
         /// Stored extent; empty when the shape has no vertices.
-        double minX = 0.0, minY = 0.0, maxX = -1.0, maxY = -1.0;
+        long minX = 0, minY = 0, maxX = -1, maxY = -1;
         std::size_t node = 0; ///< index of its node in boxNodes
     };
 

@@ -29,8 +29,8 @@ bool validRing(const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
 void extend(Shape &feature, const TUVIKArray<long> &coordinates, std::uint32_t dimensions)
 {
     for (std::uint32_t i = 0; i < coordinates.size(); i += dimensions) {
-        const double x = static_cast<double>(coordinates[i]);
-        const double y = static_cast<double>(coordinates[i + 1]);
+        const long x = coordinates[i];
+        const long y = coordinates[i + 1];
         if (feature.maxX < feature.minX) {
             feature.minX = feature.maxX = x;
             feature.minY = feature.maxY = y;
@@ -51,8 +51,8 @@ struct StoredToCover {
         const TUVIKScaler *candidate = coSys.getScaler();
         scaler = candidate && candidate->getStatus() == 0 ? candidate : nullptr;
     }
-    double x(double stored) const { return scaler ? stored * scaler->m_ResolutionX + scaler->m_OriginX : stored; }
-    double y(double stored) const { return scaler ? stored * scaler->m_ResolutionY + scaler->m_OriginY : stored; }
+    double x(long stored) const { return scaler ? scaler->toReal(stored, 0) : static_cast<double>(stored); }
+    double y(long stored) const { return scaler ? scaler->toReal(stored, 1) : static_cast<double>(stored); }
 
     const TUVIKScaler *scaler;
 };
@@ -162,7 +162,7 @@ long TUVIKFileLayer::query(const TUVIKCover &cover, BoxNodes &areas, BoxNodes &l
 {
     const TUVIKnBox<double, 2> &extent = cover.getExtent();
     const StoredToCover toCover(m_Store->coSys);
-    const auto inside = [&](double minX, double minY, double maxX, double maxY) {
+    const auto inside = [&](long minX, long minY, long maxX, long maxY) {
         return !(toCover.x(maxX) < extent.getMin(0) || toCover.x(minX) > extent.getMax(0) ||
                  toCover.y(maxY) < extent.getMin(1) || toCover.y(minY) > extent.getMax(1));
     };
@@ -184,8 +184,8 @@ long TUVIKFileLayer::query(const TUVIKCover &cover, BoxNodes &areas, BoxNodes &l
                                                               : spotHeights;
             const PointFeature &feature = m_Store->pointFeatures[entry.index];
             for (std::size_t point = feature.firstPoint; point < feature.firstPoint + feature.count; ++point) {
-                const double x = m_Store->points[point].x;
-                const double y = m_Store->points[point].y;
+                const long x = m_Store->points[point].x;
+                const long y = m_Store->points[point].y;
                 if (inside(x, y, x, y))
                     list.append(&m_Store->pointNodes[point]);
             }

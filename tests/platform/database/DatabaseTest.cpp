@@ -1,5 +1,6 @@
 #include <tqtools3d/platform/database/TUVIKDBAttributes.h>
 #include <tqtools3d/platform/database/TUVIKDBConnection.h>
+#include <tqtools3d/platform/database/TUVIKDBStatement.h>
 #include <tqtools3d/platform/database/TUVIKDatabaseStatus.h>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,53 @@ TEST(TUVIKDBConnection, RunsExactlyOneStatement)
     EXPECT_EQ(countRows(db, "t"), 1);
     EXPECT_EQ(seen.size(), 5u + 1u); // every statement text but the null one, and the count
     EXPECT_EQ(db.execute("INSERT INTO missing VALUES (1);"), Status::EXECUTE_FAILED);
+}
+
+TEST(TUVIKDBStatement, BoundValuesAreStoredAsGivenAndNeverRun)
+{
+    TUVIKDBConnection db(":memory:");
+    ASSERT_EQ(db.execute("CREATE TABLE t (k TEXT, i INTEGER, v REAL);"), 0);
+    TUVIKType<TUVIKDBStatement> insert;
+    long status = -1;
+    db.prepare(insert, "INSERT INTO t VALUES (?1, ?2, ?3);", status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(insert->getParameterCount(), 3);
+
+    // Text that would end the statement if it were pasted into it.
+    const std::string hostile = "x'); DROP TABLE t; --";
+    ASSERT_EQ(insert->bindText(1, hostile.data(), hostile.size()), 0);
+    ASSERT_EQ(insert->bindInteger(2, INT64_C(9007199254740993)), 0);
+    ASSERT_EQ(insert->bindDouble(3, 2.5), 0);
+    ASSERT_EQ(insert->run(), 0);
+    ASSERT_EQ(insert->bindText(1, "b", 1), 0); // the others are NULL again after run()
+    ASSERT_EQ(insert->run(), 0);
+    EXPECT_EQ(insert->bindNull(4), Status::BIND_FAILED);
+    EXPECT_EQ(insert->bindDouble(0, 1.0), Status::BIND_FAILED);
+    EXPECT_EQ(insert->bindText(1, nullptr, 0), Status::BIND_FAILED);
+
+    TUVIKType<TUVIKDBResultSet> result;
+    db.executeQuery(result, "SELECT k, i, v, i IS NULL FROM t ORDER BY rowid;", status);
+    ASSERT_EQ(status, 0);
+    const TUVIKDBRowBlock *block = result->firstBlock(status);
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->getRowCount(), 2);
+    EXPECT_EQ(block->getColumn(1)->getText(0), hostile);
+    EXPECT_STREQ(block->getColumn(2)->getText(0), "9007199254740993");
+    EXPECT_EQ(block->getColumn(3)->getDouble(0), 2.5);
+    EXPECT_EQ(block->getColumn(4)->getDouble(1), 1.0);
+
+    // A refused row reports STEP_FAILED, and one statement only is compiled.
+    ASSERT_EQ(db.execute("CREATE TABLE u (k TEXT NOT NULL);"), 0);
+    TUVIKType<TUVIKDBStatement> strict;
+    db.prepare(strict, "INSERT INTO u VALUES (?1);", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(strict->run(), Status::STEP_FAILED);
+    db.prepare(strict, "INSERT INTO u VALUES (?1); DELETE FROM t;", status);
+    EXPECT_EQ(status, Status::MORE_THAN_ONE_STATEMENT);
+    EXPECT_TRUE(strict.isEmpty());
+    db.prepare(strict, "INSERT INTO missing VALUES (?1);", status);
+    EXPECT_EQ(status, Status::BAD_STATEMENT);
+    EXPECT_EQ(countRows(db, "t"), 2);
 }
 
 TEST(TUVIKDBConnection, FileDatabasesAndFailures)

@@ -30,8 +30,22 @@ public:
     /// Sets the planar tolerance to an explicit value (and clears the flag).
     void setPlanarTolerance(double tolerance);
 
-    /// Real coordinate of a stored value on one axis (0 = x, 1 = y, 2 = z).
-    double toReal(long stored, unsigned int axis) const;
+    /// Real coordinate of a stored value on one axis (0 = x, 1 = y, 2 = z):
+    /// stored * resolution + origin, in double precision. The one conversion
+    /// every reader of stored integers uses; inline, as it runs once per
+    /// value, and with a constant axis the choice folds away.
+    double toReal(long stored, unsigned int axis) const
+    {
+        const auto value = static_cast<double>(stored);
+        switch (axis) {
+        case 0:
+            return value * m_ResolutionX + m_OriginX;
+        case 1:
+            return value * m_ResolutionY + m_OriginY;
+        default:
+            return value * m_ResolutionZ + m_OriginZ;
+        }
+    }
 
     double m_OriginX;
     double m_OriginY;

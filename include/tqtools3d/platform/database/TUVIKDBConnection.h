@@ -2,6 +2,7 @@
 
 #include <tqtools3d/platform/TQPlatformExport.h>
 #include <tqtools3d/platform/database/TUVIKDBResultSet.h>
+#include <tqtools3d/platform/database/TUVIKDBStatement.h>
 #include <tqtools3d/platform/foundation/TUVIKObject.h>
 #include <tqtools3d/platform/foundation/TUVIKType.h>
 
@@ -31,6 +32,11 @@ public:
     /// (which the caller owns). Text that holds a further statement after the
     /// first is refused: nothing runs. `status` is 0 on success.
     void executeQuery(TUVIKType<TUVIKDBResultSet> &result, const char *sql, long &status);
+
+    /// Compiles exactly one statement that writes rows, to be run with bound
+    /// values (TUVIKDBStatement); refused like executeQuery(). `statement`
+    /// (which the caller owns) is empty unless `status` is 0.
+    void prepare(TUVIKType<TUVIKDBStatement> &statement, const char *sql, long &status);
 
     /// Runs a script of the host's own statements (tables, rows); returns a status.
     long execute(const char *sql);

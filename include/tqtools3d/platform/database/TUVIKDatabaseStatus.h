@@ -17,6 +17,8 @@ constexpr long MORE_THAN_ONE_STATEMENT = 910604;
 constexpr long STEP_FAILED = 910605;
 /// A script of statements failed.
 constexpr long EXECUTE_FAILED = 910606;
+/// A value could not be bound: no such parameter, or text too long.
+constexpr long BIND_FAILED = 910607;
 } // namespace TUVIKDatabaseStatus
 
 } // namespace TUVIKPP_3_12_0

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace tqpy {
+
+/// Grid and profile.
+void bindHeight(pybind11::module_ &module);
+/// select and Selection.
+void bindSelection(pybind11::module_ &module);
+
+} // namespace tqpy

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace tqpy {
+
+/// A non-zero status of the library, raised in Python as tqtools3d.TqError
+/// with the status code and its name.
+struct StatusError {
+    long status;
+    std::string context; ///< what failed, for the message ("profile")
+};
+
+/// Throws a StatusError when `status` is not 0.
+void check(long status, const char *context);
+
+/// Adds TqError, status_name and status_message to the module and turns
+/// StatusError into TqError.
+void bindErrors(pybind11::module_ &module);
+
+} // namespace tqpy

@@ -1,0 +1,42 @@
+"""Three-dimensional and hydrographic tools for chart production, from NumPy.
+
+Sounding selection for nautical charts and height profiles over grids, by the
+tqtools3d library:
+
+    import numpy as np, tqtools3d
+    x, y, z = np.loadtxt("survey.xyz", unpack=True)
+    kept = tqtools3d.select(x, y, z, scale=50000, radii=[(0, 10, 4), (10, 1e9, 6)])
+    np.savetxt("kept.xyz", np.column_stack([x, y, z])[kept.indices])
+    print(len(kept), "soundings kept in", kept.partitions, "partition(s)")
+
+Long calls release the GIL; a progress callable receives the fraction done,
+and Ctrl-C cancels them with KeyboardInterrupt. A status of the library is
+raised as TqError, with its code (status) and name (name).
+"""
+
+from ._tqtools3d import (
+    Grid,
+    Profile,
+    Selection,
+    TqError,
+    profile,
+    select,
+    status_message,
+    status_name,
+)
+
+__all__ = [
+    "Grid",
+    "Profile",
+    "Selection",
+    "TqError",
+    "profile",
+    "select",
+    "status_message",
+    "status_name",
+]
+
+for _name in __all__:
+    if getattr(globals()[_name], "__module__", None) == "tqtools3d._tqtools3d":
+        globals()[_name].__module__ = __name__
+del _name

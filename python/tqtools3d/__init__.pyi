@@ -1,0 +1,107 @@
+"""Type stubs of the tqtools3d package."""
+
+import os
+from typing import Callable, NamedTuple, Optional, Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__all__ = [
+    "Grid",
+    "Profile",
+    "Selection",
+    "TqError",
+    "profile",
+    "select",
+    "status_message",
+    "status_name",
+]
+
+ArrayLike = npt.ArrayLike
+Crs = Union[None, int, str]
+
+class TqError(RuntimeError):
+    """A call of the library failed with a status."""
+
+    status: int
+    """The library's status code."""
+    name: str
+    """The status's qualified name, such as 'TUVIKHeightStatus::STEP_NOT_POSITIVE'."""
+
+def status_name(status: int) -> str:
+    """The qualified name of a status of the library; 'OK' for 0, 'UNKNOWN' for a code it does not name."""
+
+def status_message(status: int) -> str:
+    """One line saying what a status of the library means."""
+
+class Grid:
+    """A grid of heights in memory, in the layout of a GDAL raster."""
+
+    def __init__(
+        self,
+        values: ArrayLike,
+        geotransform: Sequence[float],
+        nodata: Optional[float] = None,
+        crs: Crs = None,
+    ) -> None: ...
+    @property
+    def shape(self) -> Tuple[int, int]:
+        """(rows, columns) of the grid."""
+    @property
+    def geotransform(self) -> Tuple[float, float, float, float, float, float]:
+        """The geotransform as given."""
+    @property
+    def extent(self) -> Tuple[float, float, float, float]:
+        """(xmin, ymin, xmax, ymax) covered by the cells."""
+    @property
+    def nodata(self) -> Optional[float]:
+        """The no-data value, or None."""
+    @property
+    def crs(self) -> Crs:
+        """The coordinate system as given."""
+
+class Profile(NamedTuple):
+    """Samples of a profile: distance along the line, x, y and height."""
+
+    distance: npt.NDArray[np.float64]
+    x: npt.NDArray[np.float64]
+    y: npt.NDArray[np.float64]
+    height: npt.NDArray[np.float64]
+
+def profile(raster: Grid, line: ArrayLike, step: float, bilinear: bool = True) -> Profile:
+    """Heights along a line, one sample every `step` along each segment plus every vertex."""
+
+class Selection:
+    """The soundings select() kept."""
+
+    @property
+    def indices(self) -> npt.NDArray[np.int64]:
+        """The kept soundings' positions in the input arrays, ascending."""
+    @property
+    def ids(self) -> Optional[npt.NDArray[np.int64]]:
+        """The kept soundings' ids when ids were given, in the order of indices."""
+    @property
+    def partitions(self) -> int:
+        """The number of partitions the survey was processed in."""
+    @property
+    def timings(self) -> dict[str, float]:
+        """Seconds spent per phase and in all ('total')."""
+    def __len__(self) -> int: ...
+
+def select(
+    x: ArrayLike,
+    y: ArrayLike,
+    z: ArrayLike,
+    ids: Optional[ArrayLike] = None,
+    *,
+    scale: float,
+    radii: Optional[Sequence[Tuple[float, float, float]]] = None,
+    mode: str = "radius",
+    z_is: str = "depth",
+    budget_mb: Optional[int] = None,
+    crs: Crs = None,
+    ground: bool = False,
+    font: Optional[Tuple[float, float]] = None,
+    progress: Optional[Callable[[float], object]] = None,
+) -> Selection:
+    """Chooses the soundings to show on a chart of scale 1 : `scale`."""
