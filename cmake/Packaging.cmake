@@ -1,6 +1,13 @@
 # Installs both libraries, their headers, a CMake package and a pkg-config file.
 set(TQ_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tqtools3d)
 
+# The installed library proper finds the platform library beside it, wherever
+# the tree is installed; hosts built through pkg-config get a run path to both.
+set_target_properties(tqplatform tqtools3d PROPERTIES INSTALL_RPATH "$ORIGIN")
+if(TARGET tqgdal)
+  set_target_properties(tqgdal PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
+
 install(TARGETS tqplatform tqtools3d
   EXPORT tqtools3dTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

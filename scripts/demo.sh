@@ -28,7 +28,7 @@ awk 'BEGIN {
 
 echo "Selecting soundings for a 1 : 10 000 chart (radius 3 mm; 5 mm deeper than 20 m):"
 ./build/demo/bin/tqtools3d select "$work/survey.txt" -o "$work/kept.txt" \
-    --scale 10000 --radius=-1e9:20:3 --radius=20:1e9:5
+    --scale 10000 --radius=-inf:20:3 --radius=20:inf:5
 echo "$(wc -l < "$work/survey.txt") soundings read, $(wc -l < "$work/kept.txt") kept; the shoalest kept:"
 # Sorted into a file first: under pipefail a pipe into head could end sort with SIGPIPE.
 sort -k3,3n "$work/kept.txt" > "$work/kept-by-depth.txt"

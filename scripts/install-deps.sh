@@ -8,7 +8,7 @@ packages=(
     libclang-rt-14-dev
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-    libcli11-dev
+    libcli11-dev libfast-float-dev
     libcgal-dev libgmp-dev libmpfr-dev
     nlohmann-json3-dev python3-scipy
     libgdal-dev

@@ -1,7 +1,8 @@
 // Runs the sounding suppression on soundings, radius tables, scales and modes
 // decoded from the input, values that are not finite or far out of range
 // included, and checks that it never reports a sounding twice or one it was
-// not given.
+// not given, nor a position or depth further from the input than half a step
+// of the coarsest grid a fragment of the run can use.
 #include <tqtools3d/partition/TUVIKSoundingSource.h>
 #include <tqtools3d/partition/TUVIKSuppressedSoundings.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
@@ -12,6 +13,8 @@
 #include <tqtools3d/platform/display/TUVIKSymbolSet.h>
 #include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -90,6 +93,19 @@ private:
     unsigned long m_Groups;
 };
 
+// The coarsest step a fragment of `span` can store positions at: the power
+// of ten that fits the span into 32-bit steps, or `fallback` when there is none.
+double coarsestStep(double span, double fallback)
+{
+    const double step = std::pow(10.0, std::ceil(std::log10(span / 2147483647.0)));
+    return span > 0.0 && std::isnormal(step) ? std::max(step, fallback) : fallback;
+}
+
+bool near(double reported, double given, double step, double span)
+{
+    return std::fabs(reported - given) <= 0.5 * step * (1.0 + 1e-9) + 1e-12 * std::max(std::fabs(given), span);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -144,5 +160,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto &s : kept)
         if (s.id < 0 || s.id >= static_cast<std::int64_t>(count) || !seen.insert(s.id).second)
             __builtin_trap();
+    if (kept.empty())
+        return 0;
+
+    // Every fragment lies within the extent widened by the buffer on each side.
+    TUVIKnBox<double, 2> extent;
+    source.getExtent(extent);
+    const double widen = 2.0 * suppression.getBufferSize();
+    const double spanX = extent.getMax(0) - extent.getMin(0) + widen;
+    const double spanY = extent.getMax(1) - extent.getMin(1) + widen;
+    const double step = std::max(coarsestStep(spanX, resolution), coarsestStep(spanY, resolution));
+    const double span = std::max({spanX, spanY, std::fabs(extent.getMin(0)), std::fabs(extent.getMin(1))});
+    for (const auto &s : kept) {
+        const auto &given = source.soundings[static_cast<std::size_t>(s.id)].position;
+        if (!near(s.position.x, given.x, step, span) || !near(s.position.y, given.y, step, span) ||
+            !near(s.position.z, given.z, 0.0001, 0.0))
+            __builtin_trap();
+    }
     return 0;
 }

@@ -21,10 +21,4 @@ long readVectorSoundings(GDALDataset &dataset, const TUVIKSoundingFileReader::Op
 long readRasterSoundings(GDALDataset &dataset, const TUVIKSoundingFileReader::Options &options,
                          std::vector<FileSounding> &soundings, FileCoordSystem &coordSystem);
 
-/// The lines of x y z text as soundings.
-long readTextSoundings(const char *path, std::vector<FileSounding> &soundings, std::size_t &failedLine);
-
-/// Whether `path` names x y z text by its ending.
-bool isXyzTextName(const char *path);
-
 } // namespace TQTIN_3_12_0

@@ -3,6 +3,7 @@
 #include "OpenDataset.h"
 #include "ScalerChoice.h"
 #include "SoundingReading.h"
+#include "TextSoundings.h"
 
 #include <tqtools3d/gdal/TUVIKGdalStatus.h>
 

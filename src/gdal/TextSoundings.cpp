@@ -1,4 +1,4 @@
-#include "SoundingReading.h"
+#include "TextSoundings.h"
 
 #include <tqtools3d/gdal/TUVIKGdalStatus.h>
 
@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace TQTIN_3_12_0 {
 
 namespace Status = TUVIKGdalStatus;
+using Sounding = TUVIKSoundingSource::SoundingStruct;
 
 namespace {
 
@@ -45,7 +47,7 @@ bool isXyzTextName(const char *path)
     return false;
 }
 
-long readTextSoundings(const char *path, std::vector<FileSounding> &soundings, std::size_t &failedLine)
+long readTextSoundings(const char *path, std::vector<Sounding> &soundings, std::size_t &failedLine)
 {
     failedLine = 0;
     std::ifstream in(path, std::ios::binary);
@@ -54,12 +56,17 @@ long readTextSoundings(const char *path, std::vector<FileSounding> &soundings, s
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return Status::READ_FAILED;
+    return parseTextSoundings(text, soundings, failedLine);
+}
 
+long parseTextSoundings(std::string_view text, std::vector<Sounding> &soundings, std::size_t &failedLine)
+{
+    failedLine = 0;
     bool headerAllowed = true;
     std::size_t lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t stop = text.find('\n', start);
-        if (stop == std::string::npos)
+        if (stop == std::string_view::npos)
             stop = text.size();
         ++lineNumber;
         const char *p = text.data() + start;

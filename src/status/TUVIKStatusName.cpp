@@ -9,6 +9,7 @@
 #include <tqtools3d/platform/display/TUVIKDisplayStatus.h>
 #include <tqtools3d/platform/filelayer/TUVIKFileLayerStatus.h>
 #include <tqtools3d/platform/foundation/TUVIKPlatformStatus.h>
+#include <tqtools3d/selection/TUVIKSelectionStatus.h>
 #include <tqtools3d/suppression/TUVIKSuppressionStatus.h>
 #include <tqtools3d/validation/TUVIKValidationStatus.h>
 
@@ -71,6 +72,25 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPartitionStatus, SOUNDING_NOT_FINITE, "a sounding's x, y or z is not a finite number"),
     TQ_STATUS(TUVIKPartitionStatus, TOO_MANY_SOUNDINGS, "more soundings than a 32-bit count can hold"),
 
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_NOT_TEXT, "the input holds NUL bytes or bytes that are not UTF-8: binary"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_FIELD_COUNT, "a line holds too few fields, or too many for x, y, z and an id"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_BAD_NUMBER, "a coordinate or depth field is not a number"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_NOT_FINITE, "a coordinate or depth is infinite or not a number"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_BAD_IDENTIFIER, "an identifier is not a signed 64-bit integer"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_BAD_COLUMNS, "the column choice is malformed or names a missing column"),
+    TQ_STATUS(TUVIKSelectionStatus, BAD_OPTION, "an option of the selection is not usable"),
+    TQ_STATUS(TUVIKSelectionStatus, RADIUS_BAND_BAD, "a radius band is reversed or empty, or its radius is unusable"),
+    TQ_STATUS(TUVIKSelectionStatus, RADIUS_BANDS_GAP, "the radius bands leave a gap"),
+    TQ_STATUS(TUVIKSelectionStatus, RADIUS_BANDS_OVERLAP, "two radius bands overlap"),
+    TQ_STATUS(TUVIKSelectionStatus, DEPTH_OUTSIDE_BANDS, "a sounding's depth lies in no radius band"),
+    TQ_STATUS(TUVIKSelectionStatus, SOUNDING_NOT_FINITE, "a sounding's x, y or z is not a finite number"),
+    TQ_STATUS(TUVIKSelectionStatus, EXTENT_TOO_LARGE, "the soundings span more steps than the selection holds"),
+    TQ_STATUS(TUVIKSelectionStatus, DEPTH_NOT_HELD, "a depth lies beyond what the selection holds at its step"),
+    TQ_STATUS(TUVIKSelectionStatus, NO_GROUND_FACTOR, "the projection gives no ground scale at the soundings' centre"),
+    TQ_STATUS(TUVIKSelectionStatus, LOCAL_PROJECTION_FAILED,
+              "a sounding could not be carried into the local projection"),
+    TQ_STATUS(TUVIKSelectionStatus, TOO_MANY_SOUNDINGS, "more soundings than the selection holds"),
+    TQ_STATUS(TUVIKSelectionStatus, TEXT_UNREADABLE, "the text could not be read"),
     TQ_STATUS(TUVIKSuppressionStatus, NO_SCALER, "the coordinate system of the soundings has no usable scaler"),
     TQ_STATUS(TUVIKSuppressionStatus, BAD_RADIUS_TABLE, "a radius-table row is short or holds an unusable radius"),
     TQ_STATUS(TUVIKSuppressionStatus, BAD_SCALE, "the chart scale is not a positive number"),
@@ -92,6 +112,12 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_TRANSFORM_FAILED, "a coordinate could not be transformed"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_BAD_TUPLE, "a coordinate tuple does not hold 2 or 3 values"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_IN_ERROR, "the coordinate system is in error"),
+    TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_NOT_PROJECTED,
+              "a projection's scale was asked of a geographic coordinate system"),
+    TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_NOT_GEOGRAPHIC,
+              "a local projection was asked of a coordinate system that is not geographic"),
+    TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_NO_SCALE_FACTOR,
+              "the projection gives no scale factor at that point"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, SCALER_BAD_VALUES, "a scaler resolution or origin is unusable"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, GEOM_NOT_FINITE, "a coordinate of a box or polygon is not finite"),
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, GEOM_BAD_DIMENSION, "a box was built for other than 2 dimensions"),

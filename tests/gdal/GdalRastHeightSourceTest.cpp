@@ -231,6 +231,14 @@ TEST(GdalRastHeightSourceData, BagAndNetCdfGrids)
     ASSERT_EQ(bag->getMinMaxHeight(min, max), 0);
     EXPECT_NEAR(min, -52.96, 0.01);
     EXPECT_NEAR(max, -50.99, 0.01);
+    // Known cells (column, row from the top) as GDAL reads them: one with a value, one without.
+    const double bagX = 620152.872885372955352, bagY = 7246504.911727688275278;
+    double x = bagX + 853.5 * 2, y = bagY - 739.5 * 2;
+    long status = -1;
+    EXPECT_NEAR(bag->getHeight(x, y, status), -51.5840034484863, 1e-9);
+    x = bagX + 100.5 * 2;
+    y = bagY - 100.5 * 2;
+    EXPECT_EQ(bag->getHeight(x, y, status), bag->getDummyValue());
 
     std::unique_ptr<Source> nc;
     ASSERT_EQ(Source::open((data + "/bathy_1m.nc").c_str(), nearest, nc), 0);
@@ -243,6 +251,17 @@ TEST(GdalRastHeightSourceData, BagAndNetCdfGrids)
     ASSERT_EQ(nc->getMinMaxHeight(min, max), 0);
     EXPECT_NEAR(min, -5158.0, 1.0);
     EXPECT_NEAR(max, 1117.0, 1.0);
+    // Grid nodes: the north-west corner (-33, 43) and (-28, 39.25); bilinear agrees at a node.
+    x = -33.0;
+    y = 43.0;
+    EXPECT_NEAR(nc->getHeight(x, y, status), -3627.85546875, 1e-9);
+    x = -28.0;
+    y = 39.25;
+    EXPECT_NEAR(nc->getHeight(x, y, status), -1504.4794921875, 1e-9);
+    std::unique_ptr<Source> bilinear;
+    ASSERT_EQ(Source::open((data + "/bathy_1m.nc").c_str(), {}, bilinear), 0);
+    EXPECT_NEAR(bilinear->getHeight(x, y, status), -1504.4794921875, 1e-6);
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

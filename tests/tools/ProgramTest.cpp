@@ -46,10 +46,10 @@ TEST(tqtools3d, AFailedRunLeavesAnOldOutputWholeAndNoNewFile)
         const char *message;
     } cases[] = {
         {"bad_line", {"select {in} -o {out}", "0 0 5\n1 2\n", old}, 2, "line 2"},
-        {"library_failure",
+        {"library_refusal",
          {"select --radius 0:10:-1 {in} -o {out}", "0 0 5\n", old},
-         3,
-         "TUVIKSuppressionStatus::BAD_RADIUS_TABLE"},
+         2,
+         "TUVIKSelectionStatus::RADIUS_BAND_BAD"},
         // The write fails part way: a file-size limit of 1 KiB, and the signal it raises ignored.
         {"short_write",
          {"select --ground --radius=-100:100:1 {in} -o {out}", spreadSoundings(500), old,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,26 @@ using tqtest::runTool;
 
 namespace {
 
-// Runs `select ARGUMENTS` over `input`, written to the output file.
+constexpr double PI = 3.14159265358979323846;
+
+// Runs `select ARGUMENTS` over `input`, written to the output file, unless
+// the arguments name the input and output themselves.
 tqtest::ToolRun runSelect(const std::string &name, const std::string &input, const std::string &arguments,
-                          const std::string &setUp = "")
+                          const std::string &oldOutput = "", const std::string &setUp = "")
 {
-    return runTool(name, {"select " + arguments + " {in} -o {out}", input, "", setUp});
+    const bool named = arguments.find("-o {out}") != std::string::npos;
+    return runTool(name, {"select " + arguments + (named ? "" : " {in} -o {out}"), input, oldOutput, setUp});
 }
+
+const std::string OLD = "an earlier output\n";
 
 } // namespace
 
 TEST(select, KeepsTheSoundingsOfTheChosenMode)
 {
-    // Ground radius 5 m: sounding 2 lies within the radius of the shallower sounding 1.
+    // Ground radius 5 m: sounding 2 lies within the radius of the shoaler sounding 1.
     const std::string survey = "0 0 5 1\n3 0 6 2\n20 0 7 3\n";
+    const std::string elevations = "0 0 -5 1\n3 0 -6 2\n20 0 -7 3\n";
     const struct {
         const char *name;
         std::string input;
@@ -31,10 +39,12 @@ TEST(select, KeepsTheSoundingsOfTheChosenMode)
         std::vector<long long> kept;
     } cases[] = {
         {"radius", survey, "--ground --radius=-100:100:5", {1, 3}},
-        {"high_bias", survey, "--ground --radius=-100:100:5 --bias high", {2, 3}},
+        {"elevation", elevations, "--ground --radius=-100:100:5 --z elevation", {1, 3}},
+        {"expert_high_bias", survey, "--ground --radius=-100:100:5 --bias high", {2, 3}},
         // 1 : 1000, characters 1.4 mm wide: one-digit labels 1.4 m wide; 2 and 1 overlap.
         {"overplot", "0 0 5 1\n1 0 6 2\n20 0 7 3\n", "--mode overplot --scale 1000", {1, 3}},
-        {"none", survey, "--mode none", {}},
+        {"none_passes_all", survey, "--mode none", {1, 2, 3}},
+        {"radius_0_passes_all", survey, "--ground --radius=-inf:inf:0", {1, 2, 3}},
         {"full_identifiers",
          "0 0 5 -9223372036854775808\n50 0 5 9223372036854775807\n",
          "--ground --radius=-100:100:5",
@@ -49,38 +59,47 @@ TEST(select, KeepsTheSoundingsOfTheChosenMode)
     }
 }
 
-TEST(select, ReadsSeparatedTextWithAHeaderAndWritesCsv)
+TEST(select, WritesPositionsAndDepthsAsRead)
 {
-    const tqtest::ToolRun run =
-        runSelect("csv", "x;y;depth\n0;0;5\n3;0;6\n20;0;7\n", "--ground --radius=-100:100:5 --csv");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.output.substr(0, 9), "x,y,z,id\n");
-    EXPECT_EQ(idsOf(run.output, ','), (std::vector<long long>{0, 2}));    // numbered from 0 in file order
-    EXPECT_NE(run.output.find("20.00,0.00,7.00,2\n"), std::string::npos); // to the 1 cm resolution
+    // 2 to 9 decimals, far coordinates, exponents: every kept value as read,
+    // in input order.
+    const std::string input = "500000.12 5200000.5 1.25 4\n"
+                              "500100.123 5200000.1234 12.12345 3\n"
+                              "500200.12345 5200000.123456 7.1234567 2\n"
+                              "500300.12345678 5200000.123456789 0.000123456 1\n";
+    const tqtest::ToolRun near = runSelect("round_trip", input, "--ground --radius=-inf:inf:5");
+    ASSERT_EQ(near.exitCode, 0) << near.errors;
+    EXPECT_EQ(near.output, input);
+
+    const tqtest::ToolRun far =
+        runSelect("far", "1 1 5 1\n5000000000 5000000000 6 2\n", "--ground --radius=-inf:inf:5 --resolution 10");
+    ASSERT_EQ(far.exitCode, 0) << far.errors;
+    EXPECT_EQ(far.output, "1 1 5 1\n5000000000 5000000000 6 2\n");
+
+    const tqtest::ToolRun csv =
+        runSelect("csv", "x;y;depth\n0;0;5\n3;0;6\n20.5;0;7\n", "--ground --radius=-100:100:5 --csv");
+    ASSERT_EQ(csv.exitCode, 0) << csv.errors;
+    EXPECT_EQ(csv.output, "x,y,z,id\n0,0,5,0\n20.5,0,7,2\n");
 }
 
-TEST(select, WritesPositionsAndDepthsToTheirResolutions)
+TEST(select, RadiiAreGroundDistancesInWebMercator)
 {
-    const struct {
-        const char *name;
-        std::string input;
-        std::string arguments;
-        std::string output;
-    } cases[] = {
-        {"planar_default", "20.004 -0.004 7.006 2\n", "", "20.00 0.00 7.01 2\n"},
-        // Degrees keep about a centimetre by default, not 0.01 degrees.
-        {"geographic_default", "-122.51234567 47.25 5.123 1\n", "--crs EPSG:4326", "-122.5123457 47.2500000 5.12 1\n"},
-        {"both_given", "20.34 0.06 7.0612 2\n", "--resolution 0.1 --depth-resolution 0.001", "20.3 0.1 7.061 2\n"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const tqtest::ToolRun run = runSelect(c.name, c.input, c.arguments);
+    // 8 m and 12 m apart on the ground at 60 N, against a radius of 10 m.
+    const double y = 6378137.0 * std::log(std::tan(PI / 4.0 + 60.0 * PI / 360.0));
+    for (const double metres : {8.0, 12.0}) {
+        const std::string input = "1000 " + std::to_string(y) + " 5 1\n" + std::to_string(1000.0 + 2.0 * metres) + " " +
+                                  std::to_string(y) + " 6 2\n";
+        const tqtest::ToolRun run = runSelect("mercator_" + std::to_string(int(metres)), input,
+                                              "--crs EPSG:3857 --ground --radius=-inf:inf:10");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(idsOf(run.output), (metres < 10.0 ? std::vector<long long>{1} : std::vector<long long>{1, 2}));
+        EXPECT_NE(run.errors.find("radii scaled by 1.99"), std::string::npos) << run.errors;
     }
 }
 
-TEST(select, ReportsBadInput)
+// Each case: the exit code, a fragment of standard error, and the output
+// afterwards (an earlier one kept whole on failure, the soundings on success).
+TEST(select, TellsWhatItDidAndLosesNothingSilently)
 {
     const struct {
         const char *name;
@@ -88,23 +107,46 @@ TEST(select, ReportsBadInput)
         std::string arguments;
         int exitCode;
         std::string message;
+        std::string output;
     } cases[] = {
-        {"short_line", "0 0 5\n1 2\n", "", 2, "line 2"},
-        {"not_finite", "0 0 5\n1 2 nan\n", "", 2, "line 2"},
-        {"bad_identifier", "0 0 5 12x\n", "", 2, "line 1"},
-        {"bad_radius", "0 0 5\n", "--radius 1:2", 2, "FROM:TO:RADIUS"},
-        {"negative_radius", "0 0 5\n", "--radius 0:10:-1", 3,
-         "status 122602 (TUVIKSuppressionStatus::BAD_RADIUS_TABLE: "},
-        {"infinite_scale", "0 0 5\n", "--scale inf", 2, "--scale"},
-        {"unknown_option", "0 0 5\n", "--radiuses 1:2:3", 2, "--radiuses"},
-        {"infinite_decimal_limit", "0 0 5\n", "--mode overplot --decimals-below inf", 2, "--decimals-below"},
+        {"folder_input", "", "--mode none . -o {out}", 2, "a folder", OLD},
+        {"byte_order_mark",
+         "\xEF\xBB\xBF"
+         "0 0 5\n1000 0 6\n",
+         "", 0, "read 2 soundings", "0 0 5 0\n1000 0 6 1\n"},
+        {"nul_bytes", std::string(100000, '\0'), "", 2, "binary", OLD},
+        {"invalid_utf8", "0 0 5\n\xff\xfe\xfd 0 5\n", "", 2, "line 2: bytes that are not UTF-8", OLD},
+        {"header_of_words", "x y z\n0 0 5\n", "", 0, "skipped 1 header line(s)", "0 0 5 0\n"},
+        {"numeric_line_that_fails", "0 0 5x\n", "", 2, "line 1: a coordinate or depth that is not a number", OLD},
+        {"short_line", "0 0 5\n1 2\n", "", 2, "line 2", OLD},
+        {"gis_export_columns", "X,Y,Z,DEPTH\n0,0,-5,5\n", "--columns X,Y,DEPTH", 0, "kept 1", "0 0 5 0\n"},
+        {"missing_column", "X,Y,Z\n0,0,-5\n", "--columns X,Y,DEPTH", 2, "--columns X,Y,DEPTH", OLD},
+        {"no_data_dropped", "0 0 5\n100 0 1000000\n", "--nodata 1e6", 0, "1 no-data sounding(s)", "0 0 5 0\n"},
+        {"no_data_coarsens", "0 0 5\n1000 0 1000000\n", "", 0, "pass --nodata", "0 0 5 0\n1000 0 1000000 1\n"},
+        {"no_data_in_labels", "0 0 5\n100 0 1000000\n", "--mode overplot", 2, "line 2: depth 1000000", OLD},
+        {"depth_step_too_fine", "0 0 1000000\n", "--depth-resolution 0.0001", 2, "pass --depth-resolution 0.001", OLD},
+        {"mostly_negative_depths", "0 0 -5\n1000 0 -6\n", "", 0, "pass --z elevation", "0 0 -5 0\n1000 0 -6 1\n"},
+        {"far_apart", "1 1 5\n1e12 1e12 6\n", "", 2, "pass --resolution 1000", OLD},
+        {"unit_with_crs", "0 0 5\n", "--crs EPSG:32631 --unit 0.3048", 2, "excludes", OLD},
+        {"band_gap", "0 0 5\n", "--radius=-inf:10:6 --radius 20:inf:6", 2, "--radius 20:inf:6: a gap before this band",
+         OLD},
+        {"band_overlap", "0 0 5\n", "--radius=-inf:10:6 --radius 5:inf:6", 2,
+         "(status 122630 (TUVIKSelectionStatus::RADIUS_BANDS_OVERLAP", OLD},
+        {"negative_radius", "0 0 5\n", "--radius=-inf:inf:-1", 2, "TUVIKSelectionStatus::RADIUS_BAND_BAD", OLD},
+        {"depth_outside_bands", "0 0 5\n0 9 50\n", "--radius=-inf:10:6", 2, "line 2: depth 50 lies in no", OLD},
+        {"bad_radius", "0 0 5\n", "--radius 1:2", 2, "FROM:TO:RADIUS", OLD},
+        {"infinite_scale", "0 0 5\n", "--scale inf", 2, "--scale", OLD},
+        {"unknown_option", "0 0 5\n", "--radiuses 1:2:3", 2, "--radiuses", OLD},
+        {"quiet", "0 0 5\n", "--quiet", 0, "", "0 0 5 0\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const tqtest::ToolRun run = runSelect(c.name, c.input, c.arguments);
+        const tqtest::ToolRun run = runSelect(c.name, c.input, c.arguments, OLD);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, c.output);
     }
+    EXPECT_EQ(runSelect("quiet", "0 0 5\n", "--quiet").errors, "");
 }
 
 TEST(select, EndsWithAMessageWhenMemoryRunsOut)
@@ -117,7 +159,7 @@ TEST(select, EndsWithAMessageWhenMemoryRunsOut)
     std::string survey;
     for (int i = 0; i < 2000000; ++i)
         survey += "1 2 3\n";
-    const tqtest::ToolRun run = runSelect("out_of_memory", survey, "", "ulimit -v 131072; ");
+    const tqtest::ToolRun run = runSelect("out_of_memory", survey, "", "", "ulimit -v 131072; ");
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_NE(run.errors.find("not enough memory"), std::string::npos) << run.errors;
 #endif

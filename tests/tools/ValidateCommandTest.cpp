@@ -49,7 +49,7 @@ TEST(validate, ReportsTheFailingSoundingsAsTextJsonAndALayer)
     EXPECT_NE(run.output.find("shoalest sounding: 2 2 5 3, not kept\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("result: fails\n"), std::string::npos);
     EXPECT_EQ(run.output.find("uncovered"), std::string::npos); // no reach without radii
-    EXPECT_EQ(contentOf(run.base + ".failures"), "2.00 2.00 5.00 3 triangle\n");
+    EXPECT_EQ(contentOf(run.base + ".failures"), "2 2 5 3 triangle\n");
     const std::string json = contentOf(run.base + ".json");
     EXPECT_NE(json.find("\"passes\": false"), std::string::npos) << json;
     EXPECT_NE(json.find("\"test\": \"triangle\""), std::string::npos) << json;
@@ -57,7 +57,7 @@ TEST(validate, ReportsTheFailingSoundingsAsTextJsonAndALayer)
 
 TEST(validate, PassesWhatSelectKeptOnceTheShoalIsIn)
 {
-    // select writes depths to 0.01: 5.123 comes back as 5.12 and still stands for its source sounding.
+    // What select kept stands for the source soundings it came from.
     const std::string survey = "0 0 10.004 0\n10 0 10 1\n0 10 10 2\n2 2 5.123 3\n2.5 2 6 5\n";
     const tqtest::ToolRun selected =
         runTool("validate_select", {"select --ground --radius=-100:100:1 {in} -o {out}", survey, "", ""});

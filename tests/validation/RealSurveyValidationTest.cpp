@@ -21,6 +21,13 @@ using Report = TUVIKValidationReport;
 
 namespace {
 
+#ifdef TQTEST_SANITIZED
+// Some forty times slower under the sanitizers: there the smaller survey at the larger scale only.
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 // "x y z" lines separated by spaces or semicolons; a header line is skipped.
 void readSurvey(const std::string &path, tqtest::MemorySoundingSource &source)
 {
@@ -59,6 +66,8 @@ TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
     // Depth bands: 2.5 mm on the shoal side of 10 m, 4 mm beyond, either way of z.
     const auto table = tqtest::radiusTable({{-1e9, -10, 4}, {-10, 10, 2.5}, {10, 1e9, 4}});
     for (const Survey &survey : surveys) {
+        if (SANITIZED && survey.bias == TUVIKSoundingSuppression::HIGH_Z_BIAS)
+            continue;
         const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/" + survey.file;
         if (!std::ifstream(path))
             GTEST_SKIP() << "no sample data at " << path;
@@ -67,6 +76,8 @@ TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
         ASSERT_GT(source.soundings.size(), 1000u);
         for (const double scale : {20000.0, 5000.0})
             for (const unsigned int budgetMB : {100u, 1u}) {
+                if (SANITIZED && scale != 5000.0)
+                    continue;
                 TUVIKSoundingSuppression suppression(source, survey.bias, budgetMB, nullptr);
                 ASSERT_EQ(suppression.setRadiusMode(table, scale, false), 0);
                 ASSERT_EQ(suppression.process(), 0);

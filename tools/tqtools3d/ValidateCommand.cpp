@@ -11,13 +11,14 @@
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/selection/TUVIKSoundingTextReader.h>
 #include <tqtools3d/validation/TUVIKSelectionValidator.h>
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ struct Options {
     std::string json;
     std::string failures;
     std::string mode = "radius";
-    std::string bias = "low";
-    std::vector<std::string> radii{"-1e9:1e9:6"};
+    std::string z = "depth";
+    std::vector<std::string> radii{"-inf:inf:6"};
     bool groundRadii = false;
     double scale = 50000.0;
     double edgeTolerance = 0.5;
@@ -60,32 +61,46 @@ CLI::Validator positiveNumber()
         "POSITIVE");
 }
 
-bool parseRadii(const std::vector<std::string> &rows, TUVIKArray<TUVIKArray<double>> &table, std::string &error)
+// "from:to:radius" depth bands (inf allowed) into rows of z; elevations are
+// depths turned over, so their bands are too.
+bool parseRadii(const std::vector<std::string> &rows, bool elevation, TUVIKArray<TUVIKArray<double>> &table,
+                std::string &error)
 {
     for (const std::string &row : rows) {
-        std::istringstream fields(row);
         double values[3];
-        char colon1 = 0, colon2 = 0;
-        if (!(fields >> values[0] >> colon1 >> values[1] >> colon2 >> values[2]) || colon1 != ':' || colon2 != ':' ||
-            !fields.eof()) {
+        const char *at = row.c_str();
+        bool valid = true;
+        for (int i = 0; i < 3 && valid; ++i) {
+            char *end = nullptr;
+            values[i] = std::strtod(at, &end);
+            valid = end != at && (i == 2 ? *end == '\0' : *end == ':');
+            at = end + (i == 2 ? 0 : 1);
+        }
+        if (!valid) {
             error = "--radius " + row + ": expected FROM:TO:RADIUS";
             return false;
         }
-        table.append(TUVIKArray<double>{values[0], values[1], values[2]});
+        if (elevation)
+            table.append(TUVIKArray<double>{-values[1], -values[0], values[2]});
+        else
+            table.append(TUVIKArray<double>{values[0], values[1], values[2]});
     }
     return true;
 }
 
 bool readFile(const std::string &path, std::vector<Sounding> &soundings, std::string &error)
 {
-    if (path == "-")
-        return readSoundingText(std::cin, soundings, error);
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    using TQTIN_3_12_0::TUVIKSoundingTextReader;
+    TUVIKSoundingTextReader::Result read;
+    const long status = path == "-" ? TUVIKSoundingTextReader::readStream(stdin, {}, read)
+                                    : TUVIKSoundingTextReader::readFile(path, {}, read);
+    if (status != 0) {
+        error = path + (read.problemLine != 0 ? ": line " + std::to_string(read.problemLine) : std::string()) + ": " +
+                (read.problem.empty() ? describeStatus(status) : read.problem);
         return false;
     }
-    return readSoundingText(in, soundings, error);
+    soundings.swap(read.soundings);
+    return true;
 }
 
 void addOptions(CLI::App &app, Options &options)
@@ -99,11 +114,12 @@ void addOptions(CLI::App &app, Options &options)
     app.add_option("--mode", options.mode, "radius: the reach and legibility tests too; none: triangles and edges")
         ->check(CLI::IsMember({"radius", "none"}))
         ->capture_default_str();
-    app.add_option("--bias", options.bias, "low: the smaller z is shoaler; high: the larger z is")
-        ->check(CLI::IsMember({"low", "high"}))
+    app.add_option("--z", options.z, "depth: z is positive down; elevation: z is negative down")
+        ->check(CLI::IsMember({"depth", "elevation"}))
         ->capture_default_str();
     app.add_option("--radius", options.radii,
-                   "FROM:TO:RADIUS as given to select, in chart millimetres (metres on the ground with --ground)")
+                   "FROM:TO:RADIUS depth bands as given to select, in chart millimetres (metres on the ground with "
+                   "--ground)")
         ->allow_extra_args(false)
         ->capture_default_str();
     app.add_flag("--ground", options.groundRadii, "radii are metres on the ground");
@@ -115,25 +131,28 @@ void addOptions(CLI::App &app, Options &options)
     app.add_option("--unit", options.metresPerUnit, "metres per coordinate unit of the local system")
         ->check(positiveNumber())
         ->capture_default_str();
-    app.add_option("--resolution", options.resolution, "resolution of the positions, as given to select")
+    app.add_option("--resolution", options.resolution, "resolution to which kept positions match source positions")
         ->check(positiveNumber())
         ->capture_default_str();
-    app.add_option("--depth-resolution", options.depthResolution, "resolution of the depths, as given to select")
+    app.add_option("--depth-resolution", options.depthResolution, "resolution to which kept depths match source depths")
         ->check(positiveNumber())
         ->capture_default_str();
 }
 
-bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, const Decimals &decimals, std::string &error)
+bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, std::string &error)
 {
     if (!file.open(error))
         return false;
-    std::ostream &out = file.stream();
-    out.setf(std::ios::fixed);
+    std::string line;
     for (const TUVIKValidationReport::Failure &f : report.failures) {
-        out.precision(decimals.position);
-        out << f.sounding.position.x << ' ' << f.sounding.position.y << ' ';
-        out.precision(decimals.depth);
-        out << f.sounding.position.z << ' ' << f.sounding.id << ' ' << failureName(f.type) << '\n';
+        line.clear();
+        appendNumber(line, f.sounding.position.x);
+        line += ' ';
+        appendNumber(line, f.sounding.position.y);
+        line += ' ';
+        appendNumber(line, f.sounding.position.z);
+        line += ' ' + std::to_string(f.sounding.id) + ' ' + failureName(f.type) + '\n';
+        file.stream() << line;
     }
     return file.commit(error);
 }
@@ -145,7 +164,7 @@ int runValidate(const Options &options)
     std::vector<Sounding> survey, kept;
     TUVIKArray<TUVIKArray<double>> table;
     if (!readFile(options.survey, survey, error) || !readFile(options.selection, kept, error) ||
-        !parseRadii(options.radii, table, error)) {
+        !parseRadii(options.radii, options.z == "elevation", table, error)) {
         std::cerr << name << error << '\n';
         return ExitCode::BAD_INPUT;
     }
@@ -162,7 +181,7 @@ int runValidate(const Options &options)
 
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(survey));
     const TUVIKSoundingSuppression::Bias_Type bias =
-        options.bias == "low" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
+        options.z == "depth" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
     TUVIKSelectionValidator validator(source, bias, options.scale);
     long status = validator.getStatus();
     if (status == 0)
@@ -198,8 +217,7 @@ int runValidate(const Options &options)
     }
     if (!options.failures.empty()) {
         OutputFile failures(options.failures);
-        if (!writeFailures(failures, report, {decimalsFor(options.resolution), decimalsFor(options.depthResolution)},
-                           error)) {
+        if (!writeFailures(failures, report, error)) {
             std::cerr << name << error << '\n';
             return ExitCode::BAD_INPUT;
         }
@@ -221,7 +239,7 @@ Command addValidateCommand(CLI::App &parent)
                     "of a kept one no deeper, the shoalest one kept. Exits with 1 when a test fails.");
     auto options = std::make_shared<Options>();
     addOptions(*app, *options);
-    app->footer("Example: tqtools3d validate --scale 50000 --radius=-1e9:1e9:6 survey.xyz kept.xyz --json report.json");
+    app->footer("Example: tqtools3d validate --scale 50000 --radius=-inf:inf:6 survey.xyz kept.xyz --json report.json");
     return Command{app, [options]() { return runValidate(*options); }};
 }
 

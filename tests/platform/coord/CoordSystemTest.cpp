@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using TUVIKPP_3_12_0::TUVIKArray;
 using TUVIKPP_3_12_0::TUVIKCoordSystem;
@@ -136,4 +137,109 @@ TEST(TUVIKCoordSystem, ATargetReplacedAtTheSameAddressIsNotConfused)
     const TUVIKCoordSystem zone11(32611);
     ASSERT_EQ(wgs84.transform(zone11, TUVIKArray<double>{-122.5, 47.25}, out), 0);
     EXPECT_LT(out[0], 200000.0); // far west of zone 11's central meridian
+}
+
+TEST(TUVIKCoordSystem, ScaleFactorsOfProjectionsAtAPoint)
+{
+    const TUVIKCoordSystem wgs84(4326);
+    struct Case {
+        const char *definition;
+        double lon, lat;
+        double expected; // parallel scale
+        double tolerance;
+    };
+    const double degree = 3.14159265358979323846 / 180.0;
+    const Case cases[] = {
+        // Web Mercator: about 1 / cos(latitude) (a sphere's projection seen from the ellipsoid).
+        {"EPSG:3857", 4.0, 51.5, 1.0 / std::cos(51.5 * degree), 0.01},
+        {"EPSG:3857", 4.0, 0.0, 1.0, 0.01},
+        // UTM: 0.9996 on its central meridian.
+        {"EPSG:32610", -123.0, 47.0, 0.9996, 1e-9},
+        {"EPSG:2227", -120.5, 37.0, 1.0, 1e-3},    // US survey feet: a ratio, whatever the unit
+        {"EPSG:2193", 173.0, -41.0, 0.9996, 1e-9}, // northing first
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.definition);
+        const TUVIKCoordSystem projected(c.definition);
+        TUVIKArray<double> at;
+        ASSERT_EQ(wgs84.transform(projected, TUVIKArray<double>{c.lon, c.lat}, at), 0);
+        double meridional = 0.0, parallel = 0.0;
+        ASSERT_EQ(projected.getScaleFactors(at[0], at[1], meridional, parallel), 0);
+        EXPECT_NEAR(parallel, c.expected, c.tolerance);
+        EXPECT_NEAR(meridional, c.expected, c.tolerance);
+    }
+    double meridional = 0.0, parallel = 0.0;
+    EXPECT_EQ(TUVIKCoordSystem::makeLocal(0.3).getScaleFactors(5.0, 5.0, meridional, parallel), 0);
+    EXPECT_EQ(parallel, 1.0);
+    EXPECT_EQ(wgs84.getScaleFactors(5.0, 5.0, meridional, parallel), Status::CS_NOT_PROJECTED);
+    EXPECT_EQ(TUVIKCoordSystem("EPSG:0").getScaleFactors(5.0, 5.0, meridional, parallel), Status::CS_IN_ERROR);
+}
+
+TEST(TUVIKCoordSystem, LocalConformalSystemIsCentredAndTrueToScaleThere)
+{
+    const TUVIKCoordSystem wgs84(4326);
+    for (const double lat : {0.0, 60.0, -45.0}) {
+        SCOPED_TRACE(lat);
+        const TUVIKCoordSystem local = wgs84.makeLocalConformal(10.0, lat);
+        ASSERT_EQ(local.getStatus(), 0);
+        EXPECT_FALSE(local.isGeographic());
+        TUVIKArray<double> centre, north, east;
+        ASSERT_EQ(wgs84.transform(local, TUVIKArray<double>{10.0, lat}, centre), 0);
+        EXPECT_NEAR(centre[0], 0.0, 1e-6);
+        EXPECT_NEAR(centre[1], 0.0, 1e-6);
+        double meridional = 0.0, parallel = 0.0;
+        ASSERT_EQ(local.getScaleFactors(0.0, 0.0, meridional, parallel), 0);
+        EXPECT_NEAR(meridional, 1.0, 1e-9);
+        EXPECT_NEAR(parallel, 1.0, 1e-9);
+        // A thousandth of a degree east is about 111.3 m times cos(latitude) on the ground.
+        ASSERT_EQ(wgs84.transform(local, TUVIKArray<double>{10.001, lat}, east), 0);
+        EXPECT_NEAR(east[0] / (111.32 * std::cos(lat * 3.14159265358979323846 / 180.0)), 1.0, 0.01);
+        EXPECT_NEAR(east[1], 0.0, 0.01);
+        // Copies keep the definition.
+        const TUVIKCoordSystem copy(local);
+        ASSERT_EQ(wgs84.transform(copy, TUVIKArray<double>{10.001, lat}, north), 0);
+        EXPECT_DOUBLE_EQ(north[0], east[0]);
+    }
+    EXPECT_EQ(TUVIKCoordSystem(32610).makeLocalConformal(0.0, 0.0).getStatus(), Status::CS_NOT_GEOGRAPHIC);
+    EXPECT_EQ(TUVIKCoordSystem::makeLocal().makeLocalConformal(0.0, 0.0).getStatus(), Status::CS_NOT_GEOGRAPHIC);
+    EXPECT_EQ(wgs84.makeLocalConformal(0.0, 90.0).getStatus(), Status::CS_BAD_DEFINITION);
+}
+
+TEST(TUVIKCoordSystem, TransformsManyPointsInPlaceAsOneByOne)
+{
+    const TUVIKCoordSystem wgs84(4326);
+    const TUVIKCoordSystem utm10(32610);
+    struct Point {
+        double x, y, z;
+        long id;
+    };
+    std::vector<Point> points;
+    for (int i = 0; i < 50; ++i)
+        points.push_back({-123.0 + 0.01 * i, 47.0 + 0.003 * i, 1.0, i});
+    const std::vector<Point> original = points;
+    std::size_t failed = 99;
+    ASSERT_EQ(
+        wgs84.transformPoints(utm10, &points[0].x, sizeof(Point), &points[0].y, sizeof(Point), points.size(), failed),
+        0);
+    TUVIKArray<double> one;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        ASSERT_EQ(wgs84.transform(utm10, TUVIKArray<double>{original[i].x, original[i].y}, one), 0);
+        EXPECT_DOUBLE_EQ(points[i].x, one[0]);
+        EXPECT_DOUBLE_EQ(points[i].y, one[1]);
+        EXPECT_EQ(points[i].z, 1.0);
+    }
+    // Separate arrays, and a point that cannot be carried.
+    std::vector<double> xs{-123.0, -123.0, -123.0}, ys{47.0, 47.0, 91.0};
+    EXPECT_EQ(wgs84.transformPoints(utm10, xs.data(), sizeof(double), ys.data(), sizeof(double), 3, failed),
+              Status::CS_TRANSFORM_FAILED);
+    EXPECT_EQ(failed, 2u);
+    // Local systems rescale.
+    std::vector<double> lx{2.0}, ly{4.0};
+    ASSERT_EQ(TUVIKCoordSystem::makeLocal(1.0).transformPoints(TUVIKCoordSystem::makeLocal(0.5), lx.data(), 8,
+                                                               ly.data(), 8, 1, failed),
+              0);
+    EXPECT_EQ(lx[0], 4.0);
+    EXPECT_EQ(ly[0], 8.0);
+    EXPECT_EQ(wgs84.transformPoints(TUVIKCoordSystem::makeLocal(), lx.data(), 8, ly.data(), 8, 1, failed),
+              Status::CS_NO_TRANSFORMATION);
 }

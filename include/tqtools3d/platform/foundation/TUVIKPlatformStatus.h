@@ -15,6 +15,12 @@ constexpr long CS_TRANSFORM_FAILED = 910103;
 constexpr long CS_BAD_TUPLE = 910104;
 /// An operation was asked of a coordinate system that is itself in error.
 constexpr long CS_IN_ERROR = 910105;
+/// A question about a projection was asked of a geographic system.
+constexpr long CS_NOT_PROJECTED = 910106;
+/// A local projection was asked of a system that is not geographic.
+constexpr long CS_NOT_GEOGRAPHIC = 910107;
+/// PROJ gives no scale factor at that point (outside the projection's domain, say).
+constexpr long CS_NO_SCALE_FACTOR = 910108;
 /// A scaler resolution is zero, negative or not finite, or an origin is not finite.
 constexpr long SCALER_BAD_VALUES = 910201;
 /// A box or polygon was given a coordinate that is not a finite number.
