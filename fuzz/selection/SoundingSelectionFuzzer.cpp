@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         options.resolution = in.raw<double>();
     if ((in.next() & 1) != 0)
         options.depthResolution = in.raw<double>();
-    const bool geographic = (in.next() & 1) != 0;
+    // Seldom geographic: PROJ builds each run's local projection from its database.
+    const bool geographic = in.next() % 16 == 0;
 
     std::vector<Sounding> soundings;
     const unsigned count = in.next() % 48;

@@ -3,6 +3,9 @@
 #include "ArrayInput.h"
 #include "Bindings.h"
 #include "CoordSystemArgument.h"
+#ifdef TQPY_WITH_GDAL
+#include "RasterFile.h"
+#endif
 #include "TqError.h"
 
 #include <tqtools3d/height/TUVIKGridHeightSource.h>
@@ -198,17 +201,41 @@ TUVIKHeightSource::Line2D lineArgument(py::handle line)
     return out;
 }
 
+// A path given as str or os.PathLike, or nothing for other values.
+bool filePath(py::handle value, std::string &path)
+{
+    if (!py::isinstance<py::str>(value) && !py::hasattr(value, "__fspath__"))
+        return false;
+    const py::object text = py::module_::import("os").attr("fspath")(value);
+    if (!py::isinstance<py::str>(text))
+        throw py::type_error("raster: expected a path as str, not bytes");
+    path = text.cast<std::string>();
+    return true;
+}
+
 py::object profile(py::handle raster, py::handle line, double step, bool bilinear, py::handle profileType)
 {
-    if (!py::isinstance<Grid>(raster))
-        throw py::type_error("raster: expected a tqtools3d.Grid, got " +
+    std::string path;
+    const bool fromFile = filePath(raster, path);
+    if (!fromFile && !py::isinstance<Grid>(raster))
+        throw py::type_error("raster: expected a tqtools3d.Grid or the path of a raster file, got " +
                              py::str(py::type::of(raster).attr("__name__")).cast<std::string>());
-    Grid &grid = raster.cast<Grid &>();
+#ifndef TQPY_WITH_GDAL
+    if (fromFile)
+        throw py::type_error("raster: this build of tqtools3d reads no raster files (built without GDAL); "
+                             "pass a tqtools3d.Grid");
+#endif
     const TUVIKHeightSource::Line2D vertices = lineArgument(line);
 
     TUVIKHeightSource::Points3D samples;
     long status = 0;
-    {
+    if (fromFile) {
+#ifdef TQPY_WITH_GDAL
+        py::gil_scoped_release release;
+        status = openRasterFile(path, bilinear)->getLine(vertices, step, samples);
+#endif
+    } else {
+        Grid &grid = raster.cast<Grid &>();
         py::gil_scoped_release release;
         std::lock_guard<std::mutex> guard(grid.lock());
         status = grid.source(bilinear).getLine(vertices, step, samples);
@@ -280,7 +307,9 @@ The values are copied once; the grid does not keep the array.
 
 Heights along a line, one sample every `step` along each segment plus every vertex.
 
-raster: a Grid.
+raster: a Grid, or the path (str or os.PathLike) of a raster file GDAL
+    reads (GeoTIFF, BAG, netCDF, ESRI ASCII grid, ...), whose band 1 gives
+    the heights.
 line: the vertices, an array-like of shape (n, 2) of x, y in the raster's
     coordinate system; n >= 2.
 step: the distance between samples along a segment, above 0 (inf: the
@@ -292,7 +321,8 @@ Returns a Profile of four float64 arrays: distance along the line from its
 first vertex, x, y and height (NaN where the raster has no height).
 Raises ValueError for a line that is not of shape (n, 2) or holds NaN or
 infinities, TypeError for values that are not numbers, and TqError when the
-library refuses (fewer than 2 vertices, a step not above 0, too many samples).
+library refuses (fewer than 2 vertices, a step not above 0, too many samples,
+a raster file GDAL cannot open).
 The GIL is released while the heights are sampled.
 )doc");
 }

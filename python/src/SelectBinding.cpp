@@ -6,30 +6,22 @@
 #include "SoundingArrays.h"
 #include "TqError.h"
 
-#include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
-#include <tqtools3d/platform/coord/TUVIKScaler.h>
-#include <tqtools3d/platform/display/TUVIKFont2.h>
-#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
-#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
-#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
-#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
+#include <tqtools3d/selection/TUVIKSoundingSelection.h>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace tqpy {
 
 namespace py = pybind11;
-using TQTIN_3_12_0::TUVIKSoundingSuppression;
-using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
-using RadiusTable = TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>>;
+using TQTIN_3_12_0::TUVIKSoundingSelection;
 
 namespace {
 
@@ -39,27 +31,13 @@ struct Selection {
     py::object ids;
     unsigned long partitions = 0;
     py::dict timings;
+    py::list warnings;
 };
 
-// Chart millimetres by depth band when no table is given: 6 mm at every depth.
-constexpr double DEFAULT_RADIUS_MM = 6.0;
-// Label font in chart millimetres when none is given.
-constexpr double DEFAULT_FONT_HEIGHT_MM = 2.0;
-constexpr double DEFAULT_FONT_WIDTH_MM = 1.4;
-// Positions to a centimetre (1e-7 degrees in a geographic system), depths to 0.01.
-constexpr double PLANAR_RESOLUTION = 0.01;
-constexpr double GEOGRAPHIC_RESOLUTION = 1e-7;
-constexpr double DEPTH_RESOLUTION = 0.01;
-// Bytes the suppression holds per sounding, for the default budget.
-constexpr double BYTES_PER_SOUNDING = 36.0;
-
-RadiusTable radiusTable(py::handle radii)
+std::vector<TUVIKSoundingSelection::RadiusBand> radiusBands(py::handle radii)
 {
-    RadiusTable table;
-    if (radii.is_none()) {
-        table.append(TUVIKPP_3_12_0::TUVIKArray<double>{-HUGE_VAL, HUGE_VAL, DEFAULT_RADIUS_MM});
-        return table;
-    }
+    if (radii.is_none())
+        return TUVIKSoundingSelection::Options().radii;
     const py::array rows = realArray(radii, "radii", 2);
     if (rows.shape(1) != 3)
         throw py::value_error("radii: expected rows of (from, to, millimetres), got rows of " +
@@ -75,23 +53,16 @@ RadiusTable radiusTable(py::handle radii)
         std::memcpy(&d, cell, sizeof d);
         return d;
     };
-    for (py::ssize_t r = 0; r < rows.shape(0); ++r) {
-        const double from = at(r, 0), to = at(r, 1), radius = at(r, 2);
-        if (std::isnan(from) || std::isnan(to) || !std::isfinite(radius))
-            throw py::value_error("radii[" + std::to_string(r) +
-                                  "]: the band's ends must be numbers and its radius a finite number");
-        table.append(TUVIKPP_3_12_0::TUVIKArray<double>{from, to, radius});
-    }
-    return table;
+    std::vector<TUVIKSoundingSelection::RadiusBand> bands;
+    for (py::ssize_t r = 0; r < rows.shape(0); ++r)
+        bands.push_back(TUVIKSoundingSelection::RadiusBand{at(r, 0), at(r, 1), at(r, 2)});
+    return bands;
 }
 
-unsigned int budgetArgument(py::handle budget, py::ssize_t numSoundings)
+unsigned int budgetArgument(py::handle budget)
 {
-    if (budget.is_none()) {
-        // Large enough that the soundings fit in one partition.
-        const double mb = std::ceil(static_cast<double>(numSoundings) * BYTES_PER_SOUNDING / 1048576.0) + 1.0;
-        return static_cast<unsigned int>(std::min(mb, 4294967295.0));
-    }
+    if (budget.is_none())
+        return 0; // the library chooses
     if (py::isinstance<py::bool_>(budget) || !py::isinstance<py::int_>(budget))
         throw py::type_error("budget_mb: expected None or an int");
     const long long mb = budget.cast<long long>();
@@ -100,21 +71,64 @@ unsigned int budgetArgument(py::handle budget, py::ssize_t numSoundings)
     return static_cast<unsigned int>(mb);
 }
 
-TUVIKPP_3_12_0::TUVIKFont2 fontArgument(py::handle font)
+void setFont(py::handle font, TUVIKSoundingSelection::Options &options)
 {
     if (font.is_none())
-        return TUVIKPP_3_12_0::TUVIKFont2(DEFAULT_FONT_HEIGHT_MM, DEFAULT_FONT_WIDTH_MM);
+        return;
     const py::array sizes = realArray(font, "font", 1);
     if (sizes.shape(0) != 2)
         throw py::value_error("font: expected (height, width) in chart millimetres");
-    double hw[2];
-    withRealColumn(sizes, [&hw](auto column) {
-        hw[0] = column[0];
-        hw[1] = column[1];
+    withRealColumn(sizes, [&options](auto column) {
+        options.fontHeight = column[0];
+        options.fontWidth = column[1];
     });
-    if (!(hw[0] > 0.0 && hw[1] > 0.0 && std::isfinite(hw[0]) && std::isfinite(hw[1])))
+    if (!(options.fontHeight > 0.0 && options.fontWidth > 0.0 && std::isfinite(options.fontHeight) &&
+          std::isfinite(options.fontWidth)))
         throw py::value_error("font: the height and width must be finite numbers above 0");
-    return TUVIKPP_3_12_0::TUVIKFont2(hw[0], hw[1]);
+}
+
+TUVIKSoundingSelection::Mode modeArgument(const std::string &mode)
+{
+    if (mode == "radius")
+        return TUVIKSoundingSelection::RADIUS;
+    if (mode == "overplot")
+        return TUVIKSoundingSelection::OVERPLOT;
+    if (mode == "none")
+        return TUVIKSoundingSelection::NONE;
+    throw py::value_error("mode: expected 'radius', 'overplot' or 'none', got '" + mode + "'");
+}
+
+TUVIKSoundingSelection::ZConvention zArgument(const std::string &zIs)
+{
+    if (zIs == "depth")
+        return TUVIKSoundingSelection::DEPTH;
+    if (zIs == "elevation")
+        return TUVIKSoundingSelection::ELEVATION;
+    throw py::value_error("z_is: expected 'depth' (positive down) or 'elevation' (negative down), got '" + zIs + "'");
+}
+
+// The library's option names as the arguments of select() call them.
+std::string argumentName(const std::string &option)
+{
+    if (option == "z")
+        return "z_is";
+    if (option == "fontHeight" || option == "fontWidth")
+        return "font";
+    if (option == "radiusUnit")
+        return "ground";
+    return option;
+}
+
+void raiseFailure(long status, const TUVIKSoundingSelection::Result &result)
+{
+    StatusError error{status, "select"};
+    if (result.problemSounding != TUVIKSoundingSelection::NO_INDEX)
+        error.sounding = static_cast<long long>(result.problemSounding);
+    if (result.problemBand != TUVIKSoundingSelection::NO_INDEX)
+        error.band = static_cast<long long>(result.problemBand);
+    if (!result.problemOption.empty())
+        error.context += " (" + argumentName(result.problemOption) + ")";
+    throw error;
 }
 
 double seconds(std::chrono::steady_clock::time_point since)
@@ -138,71 +152,52 @@ Selection select(py::handle x, py::handle y, py::handle z, py::handle ids, doubl
     }
     if (!(scale > 0.0 && std::isfinite(scale)))
         throw py::value_error("scale: expected the chart's scale denominator, a finite number above 0");
-    if (mode != "radius" && mode != "overplot" && mode != "none")
-        throw py::value_error("mode: expected 'radius', 'overplot' or 'none', got '" + mode + "'");
-    if (zIs != "depth" && zIs != "elevation")
-        throw py::value_error("z_is: expected 'depth' (positive down) or 'elevation' (negative down), got '" + zIs +
-                              "'");
     if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
         throw py::type_error("progress: expected None or a callable taking a fraction");
-    const RadiusTable table = radiusTable(radii);
-    const unsigned int budgetMB = budgetArgument(budget, arrays.size());
-    const TUVIKPP_3_12_0::TUVIKFont2 labelFont = fontArgument(font);
-    TUVIKPP_3_12_0::TUVIKCoordSystem system = coordSystemArgument(crs);
-    const double resolution = system.isGeographic() ? GEOGRAPHIC_RESOLUTION : PLANAR_RESOLUTION;
-    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, resolution, resolution, DEPTH_RESOLUTION));
+    TUVIKSoundingSelection::Options options;
+    options.scale = scale;
+    options.mode = modeArgument(mode);
+    options.z = zArgument(zIs);
+    options.radii = radiusBands(radii);
+    options.radiusUnit = ground ? TUVIKSoundingSelection::GROUND_METRES : TUVIKSoundingSelection::CHART_MILLIMETRES;
+    options.budgetMB = budgetArgument(budget);
+    setFont(font, options);
+    const TUVIKPP_3_12_0::TUVIKCoordSystem system = coordSystemArgument(crs);
 
-    Selection result;
     ProgressBridge bridge(std::move(progress));
-    std::vector<Sounding> kept;
+    options.progress = &bridge;
+    TUVIKSoundingSelection::Result found;
     long status = 0;
-    double indexSeconds = 0.0, selectSeconds = 0.0;
+    double readSeconds = 0.0;
     {
         py::gil_scoped_release release;
-        // Elevations compete as depths: the shoalest sounding wins either way.
-        std::vector<Sounding> soundings = makeSoundings(arrays, zIs == "elevation" ? -1.0 : 1.0);
-        if (mode == "none") {
-            kept = std::move(soundings);
-        } else if (!soundings.empty()) {
-            auto phase = std::chrono::steady_clock::now();
-            const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(soundings));
-            indexSeconds = seconds(phase);
-            phase = std::chrono::steady_clock::now();
-            TUVIKSoundingSuppression suppression(source, TUVIKSoundingSuppression::LOW_Z_BIAS, budgetMB, &bridge);
-            status = source.getStatus() != 0 ? source.getStatus() : suppression.getStatus();
-            if (status == 0 && mode == "radius")
-                status = suppression.setRadiusMode(table, scale, ground);
-            if (status == 0 && mode == "overplot")
-                status = suppression.setOverplotMode(scale, TUVIKPP_3_12_0::TUVIKDefaultSymbolSet(),
-                                                     TUVIKPP_3_12_0::TUVIKSoundingRounding({{31.0, 1}}),
-                                                     TUVIKPP_3_12_0::TUVIKSoundingAttributes(), labelFont);
-            if (status == 0)
-                status = suppression.process();
-            if (status == 0)
-                suppression.getAllSoundings(kept);
-            result.partitions = suppression.getNumPartitions();
-            selectSeconds = seconds(phase);
-        }
+        const auto reading = std::chrono::steady_clock::now();
+        const auto soundings = makeSoundings(arrays);
+        readSeconds = seconds(reading);
+        status = TUVIKSoundingSelection::select(soundings, system, options, found);
     }
     if (bridge.cancelled() || status == 0)
         bridge.finishCall();
-    check(status, "select");
+    if (status != 0)
+        raiseFailure(status, found);
 
-    // Kept soundings in the order of the input: their ids are their positions.
-    result.indices = py::array_t<std::int64_t>(static_cast<py::ssize_t>(kept.size()));
+    Selection result;
+    result.indices = py::array_t<std::int64_t>(static_cast<py::ssize_t>(found.kept.size()));
     std::int64_t *indices = result.indices.mutable_data();
-    {
-        py::gil_scoped_release release;
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            indices[i] = kept[i].id;
-        std::sort(indices, indices + kept.size());
-    }
+    for (std::size_t i = 0; i < found.kept.size(); ++i)
+        indices[i] = static_cast<std::int64_t>(found.kept[i]);
     result.ids = idArray.is_none() ? idArray : py::object(idArray[result.indices]);
-    if (mode == "none")
-        result.partitions = arrays.size() > 0 ? 1 : 0;
-    result.timings["index"] = indexSeconds;
-    result.timings["select"] = selectSeconds;
+    result.partitions = found.numPartitions;
+    result.timings["read"] = readSeconds;
+    result.timings["prepare"] = found.seconds.prepare;
+    result.timings["suppress"] = found.seconds.suppress;
+    result.timings["collect"] = found.seconds.collect;
     result.timings["total"] = seconds(start);
+    const py::object warn = py::module_::import("warnings").attr("warn");
+    for (const TUVIKSoundingSelection::Warning &w : found.warnings) {
+        result.warnings.append(w.message);
+        warn(w.message, py::handle(PyExc_RuntimeWarning), 1);
+    }
     return result;
 }
 
@@ -218,12 +213,18 @@ ids: the kept soundings' ids when ids were given, in the order of indices;
     otherwise None.
 partitions: the number of partitions the survey was processed in; more than
     one allows edge effects along their borders.
-timings: seconds spent per phase ('index', 'select') and in all ('total').
+timings: seconds spent per phase ('read': the arrays into the library,
+    'prepare': checks, projection and index, 'suppress': partitioning and
+    competition, 'collect': the kept soundings in input order) and in all
+    ('total').
+warnings: what the library found doubtful (most depths negative, say), one
+    line each; each was also issued as a RuntimeWarning.
 )doc")
         .def_readonly("indices", &Selection::indices)
         .def_readonly("ids", &Selection::ids)
         .def_readonly("partitions", &Selection::partitions)
         .def_readonly("timings", &Selection::timings)
+        .def_readonly("warnings", &Selection::warnings)
         .def("__len__", [](const Selection &s) { return s.indices.size(); })
         .def("__repr__", [](const Selection &s) {
             return "<tqtools3d.Selection: " + std::to_string(s.indices.size()) + " kept, " +
@@ -250,14 +251,19 @@ ids: optional integer ids, one per sounding, returned for the kept ones.
 scale: the chart's scale denominator (50000 for 1 : 50 000).
 radii: rows (from, to, millimetres): the radius in chart millimetres (metres
     on the ground with ground=True) for depths from `from` (inclusive) to
-    `to` (exclusive); default 6 mm at every depth.
+    `to` (exclusive). The bands must meet end to end and hold every depth;
+    default 6 mm at every depth. Radii are lengths on the ground: in a
+    projected system the projection's scale at the centre of the soundings
+    turns them into its units.
 mode: 'radius', 'overplot' or 'none'.
-z_is: 'depth' (positive down) or 'elevation' (negative down); bands of
-    radii are depths either way.
-budget_mb: memory budget in megabytes; by default large enough for one
-    partition.
+z_is: 'depth' (positive down) or 'elevation' (negative down); elevations
+    select exactly as the same soundings given as depths, and bands of radii
+    are depths either way.
+budget_mb: memory budget in MiB; by default enough for one partition,
+    unless that is more than half the physical memory.
 crs: the coordinate system of x, y: None (local metres), an EPSG code or a
-    definition PROJ reads.
+    definition PROJ reads. Geographic soundings (x longitude, y latitude)
+    compete in a local conformal projection.
 ground: the radii are metres on the ground.
 font: (height, width) of a label character in chart millimetres, for mode
     'overplot'; default (2.0, 1.4).
@@ -266,8 +272,9 @@ progress: a callable receiving the fraction done; an exception it raises
     KeyboardInterrupt.
 
 Returns a Selection. Raises TypeError and ValueError for unusable
-arguments and TqError when the library refuses. The GIL is released while
-the library works.
+arguments and TqError when the library refuses (its `sounding` and `band`
+name the sounding or radius band at fault). The GIL is released while the
+library works.
 )doc");
 }
 

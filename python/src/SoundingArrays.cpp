@@ -22,13 +22,13 @@ SoundingArrays::SoundingArrays(py::handle xValue, py::handle yValue, py::handle 
 namespace {
 
 template <typename X, typename Y, typename Z>
-void fill(const X &x, const Y &y, const Z &z, double zFactor, std::vector<Sounding> &out, py::ssize_t n)
+void fill(const X &x, const Y &y, const Z &z, std::vector<Sounding> &out, py::ssize_t n)
 {
     bool finite = true;
     for (py::ssize_t i = 0; i < n; ++i) {
         const double xi = x[i], yi = y[i], zi = z[i];
         finite &= std::isfinite(xi) & std::isfinite(yi) & std::isfinite(zi);
-        out.push_back(Sounding{TUVIKCompGeom::TUVIKVector3D(xi, yi, zi * zFactor), static_cast<std::int64_t>(i)});
+        out.push_back(Sounding{TUVIKCompGeom::TUVIKVector3D(xi, yi, zi), static_cast<std::int64_t>(i)});
     }
     if (finite)
         return;
@@ -45,14 +45,14 @@ void fill(const X &x, const Y &y, const Z &z, double zFactor, std::vector<Soundi
 
 } // namespace
 
-std::vector<Sounding> makeSoundings(const SoundingArrays &arrays, double zFactor)
+std::vector<Sounding> makeSoundings(const SoundingArrays &arrays)
 {
     const py::ssize_t n = arrays.size();
     std::vector<Sounding> soundings;
     soundings.reserve(static_cast<std::size_t>(n));
     withRealColumn(arrays.x, [&](auto x) {
-        withRealColumn(
-            arrays.y, [&](auto y) { withRealColumn(arrays.z, [&](auto z) { fill(x, y, z, zFactor, soundings, n); }); });
+        withRealColumn(arrays.y,
+                       [&](auto y) { withRealColumn(arrays.z, [&](auto z) { fill(x, y, z, soundings, n); }); });
     });
     return soundings;
 }

@@ -21,10 +21,9 @@ struct SoundingArrays {
 };
 
 /// The library's soundings from the arrays in one pass, each with its
-/// position in the arrays as its id and z times `zFactor`. Needs no GIL (the
-/// arrays stay alive and unchanged meanwhile). Raises ValueError naming the
-/// first value that is not a finite number.
-std::vector<TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct> makeSoundings(const SoundingArrays &arrays,
-                                                                             double zFactor);
+/// position in the arrays as its id. Needs no GIL (the arrays stay alive and
+/// unchanged meanwhile). Raises ValueError naming the first value that is not
+/// a finite number.
+std::vector<TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct> makeSoundings(const SoundingArrays &arrays);
 
 } // namespace tqpy

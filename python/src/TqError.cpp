@@ -21,7 +21,9 @@ void bindErrors(py::module_ &module)
         "A call of the library failed with a status.\n\n"
         "Attributes:\n"
         "    status: the library's status code (an int).\n"
-        "    name: the status's qualified name, such as 'TUVIKHeightStatus::STEP_NOT_POSITIVE'.",
+        "    name: the status's qualified name, such as 'TUVIKHeightStatus::STEP_NOT_POSITIVE'.\n"
+        "    sounding: the position in the input of the sounding the status names, or None.\n"
+        "    band: the index in radii of the radius band the status names, or None.",
         PyExc_RuntimeError, nullptr);
     if (tqErrorType == nullptr)
         throw py::error_already_set();
@@ -33,11 +35,17 @@ void bindErrors(py::module_ &module)
                 std::rethrow_exception(thrown);
         } catch (const StatusError &error) {
             const char *name = TQTIN_3_12_0::statusName(error.status);
-            const std::string message = error.context + ": " + TQTIN_3_12_0::statusMessage(error.status) + " (" + name +
-                                        ", status " + std::to_string(error.status) + ")";
+            std::string message = error.context + ": " + TQTIN_3_12_0::statusMessage(error.status);
+            if (error.sounding >= 0)
+                message += ": sounding " + std::to_string(error.sounding);
+            if (error.band >= 0)
+                message += ": radii[" + std::to_string(error.band) + "]";
+            message += std::string(" (") + name + ", status " + std::to_string(error.status) + ")";
             py::object instance = py::handle(tqErrorType)(message);
             instance.attr("status") = error.status;
             instance.attr("name") = name;
+            instance.attr("sounding") = error.sounding >= 0 ? py::object(py::int_(error.sounding)) : py::none();
+            instance.attr("band") = error.band >= 0 ? py::object(py::int_(error.band)) : py::none();
             PyErr_SetObject(tqErrorType, instance.ptr());
         }
     });

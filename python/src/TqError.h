@@ -7,10 +7,14 @@
 namespace tqpy {
 
 /// A non-zero status of the library, raised in Python as tqtools3d.TqError
-/// with the status code and its name.
+/// with the status code, its name and what it names in the input.
 struct StatusError {
     long status;
     std::string context; ///< what failed, for the message ("profile")
+    /// The sounding (index into the input) or radius band (index into
+    /// radii) the status names; -1 when none.
+    long long sounding = -1;
+    long long band = -1;
 };
 
 /// Throws a StatusError when `status` is not 0.

@@ -1,11 +1,12 @@
 """Three-dimensional and hydrographic tools for chart production, from NumPy.
 
-Sounding selection for nautical charts and height profiles over grids, by the
-tqtools3d library:
+Sounding selection for nautical charts, height profiles over grids and
+raster files, and sounding files of any format GDAL reads, by the tqtools3d
+library:
 
     import numpy as np, tqtools3d
     x, y, z = np.loadtxt("survey.xyz", unpack=True)
-    kept = tqtools3d.select(x, y, z, scale=50000, radii=[(0, 10, 4), (10, 1e9, 6)])
+    kept = tqtools3d.select(x, y, z, scale=50000, radii=[(-1e9, 10, 4), (10, 1e9, 6)])
     np.savetxt("kept.xyz", np.column_stack([x, y, z])[kept.indices])
     print(len(kept), "soundings kept in", kept.partitions, "partition(s)")
 
@@ -35,6 +36,14 @@ __all__ = [
     "status_message",
     "status_name",
 ]
+
+# Sounding files, in builds with the GDAL component.
+try:
+    from ._tqtools3d import Soundings, read_soundings, write_soundings
+except ImportError:
+    pass
+else:
+    __all__ += ["Soundings", "read_soundings", "write_soundings"]
 
 for _name in __all__:
     if getattr(globals()[_name], "__module__", None) == "tqtools3d._tqtools3d":

@@ -15,6 +15,9 @@ __all__ = [
     "select",
     "status_message",
     "status_name",
+    "Soundings",
+    "read_soundings",
+    "write_soundings",
 ]
 
 ArrayLike = npt.ArrayLike
@@ -27,6 +30,10 @@ class TqError(RuntimeError):
     """The library's status code."""
     name: str
     """The status's qualified name, such as 'TUVIKHeightStatus::STEP_NOT_POSITIVE'."""
+    sounding: Optional[int]
+    """The position in the input of the sounding the status names, or None."""
+    band: Optional[int]
+    """The index in radii of the radius band the status names, or None."""
 
 def status_name(status: int) -> str:
     """The qualified name of a status of the library; 'OK' for 0, 'UNKNOWN' for a code it does not name."""
@@ -68,7 +75,9 @@ class Profile(NamedTuple):
     y: npt.NDArray[np.float64]
     height: npt.NDArray[np.float64]
 
-def profile(raster: Grid, line: ArrayLike, step: float, bilinear: bool = True) -> Profile:
+def profile(
+    raster: Union[Grid, str, "os.PathLike[str]"], line: ArrayLike, step: float, bilinear: bool = True
+) -> Profile:
     """Heights along a line, one sample every `step` along each segment plus every vertex."""
 
 class Selection:
@@ -86,6 +95,9 @@ class Selection:
     @property
     def timings(self) -> dict[str, float]:
         """Seconds spent per phase and in all ('total')."""
+    @property
+    def warnings(self) -> list[str]:
+        """What the library found doubtful, one line each (also issued as RuntimeWarning)."""
     def __len__(self) -> int: ...
 
 def select(
@@ -105,3 +117,41 @@ def select(
     progress: Optional[Callable[[float], object]] = None,
 ) -> Selection:
     """Chooses the soundings to show on a chart of scale 1 : `scale`."""
+
+class Soundings(NamedTuple):
+    """Soundings read from a file (builds with GDAL only)."""
+
+    x: npt.NDArray[np.float64]
+    y: npt.NDArray[np.float64]
+    depth: npt.NDArray[np.float64]
+    """Positive down, whatever the file holds."""
+    ids: npt.NDArray[np.int64]
+    crs: Optional[str]
+    """The coordinate system's definition, None for a local system."""
+    driver: str
+    """GDAL's name of the format, or 'XYZ text'."""
+
+def read_soundings(
+    path: Union[str, "os.PathLike[str]"],
+    layer: Optional[str] = None,
+    positive_down: Optional[bool] = None,
+    *,
+    depth_field: Optional[str] = None,
+    band: int = 1,
+    crs: Crs = None,
+) -> Soundings:
+    """Reads the soundings of a vector layer, raster or x y z text through GDAL (builds with GDAL only)."""
+
+def write_soundings(
+    path: Union[str, "os.PathLike[str]"],
+    x: ArrayLike,
+    y: ArrayLike,
+    z: ArrayLike,
+    ids: Optional[ArrayLike] = None,
+    *,
+    crs: Crs = None,
+    format: Optional[str] = None,
+    layer: Optional[str] = None,
+    value_field: str = "DEPTH",
+) -> None:
+    """Writes soundings as a layer of 3-D points through GDAL (builds with GDAL only)."""

@@ -77,7 +77,6 @@ def test_unusable_inputs_are_refused(column, value, error, fragment):
         ({"scale": 1e4, "mode": "overplots"}, ValueError, "mode"),
         ({"scale": 1e4, "z_is": "height"}, ValueError, "z_is"),
         ({"scale": 1e4, "radii": [(0, 10)]}, ValueError, "radii"),
-        ({"scale": 1e4, "radii": [(0, 10, float("nan"))]}, ValueError, "radii"),
         ({"scale": 1e4, "budget_mb": 0}, ValueError, "budget_mb"),
         ({"scale": 1e4, "budget_mb": 2.5}, TypeError, "budget_mb"),
         ({"scale": 1e4, "font": (2.0, 0.0)}, ValueError, "font"),
@@ -97,3 +96,20 @@ def test_the_input_arrays_are_left_unchanged(rng):
     tq.select(x, y, elevation, scale=10000, z_is="elevation")
     for array, copy in zip((x, y, elevation), given):
         assert np.array_equal(array, copy)
+
+
+@pytest.mark.parametrize(
+    "radii, name, band, sounding",
+    [
+        ([(-1e9, 1e9, float("nan"))], "RADIUS_BAND_BAD", 0, None),
+        ([(-1e9, 2.0, 3.0), (2.5, 1e9, 4.0)], "RADIUS_BANDS_GAP", 1, None),
+        ([(-1e9, 2.0, 3.0), (1.5, 1e9, 4.0)], "RADIUS_BANDS_OVERLAP", 1, None),
+        ([(0.0, 2.5, 3.0), (2.5, 1e9, 4.0)], "DEPTH_OUTSIDE_BANDS", None, 1),
+    ],
+)
+def test_the_library_names_the_band_or_sounding_it_refuses(radii, name, band, sounding):
+    with pytest.raises(tq.TqError) as raised:
+        tq.select(np.arange(4.0), np.arange(4.0), np.array([1.0, -0.5, 2.0, 3.0]), scale=1e4, radii=radii)
+    assert raised.value.name == "TUVIKSelectionStatus::" + name
+    assert (raised.value.band, raised.value.sounding) == (band, sounding)
+    assert name in str(raised.value)

@@ -48,8 +48,11 @@ def test_elevations_select_as_the_same_depths(rng):
     as_depth = tq.select(x, y, z, scale=10000, radii=RADII).indices
     as_elevation = tq.select(x, y, -z, scale=10000, radii=RADII, z_is="elevation").indices
     assert np.array_equal(as_depth, as_elevation)
-    # Taken as depths, elevations would keep the deepest instead.
-    assert not np.array_equal(tq.select(x, y, -z, scale=10000, radii=RADII).indices, as_depth)
+    # Taken as depths, elevations keep the deepest instead, with a warning.
+    with pytest.warns(RuntimeWarning, match="depths are negative"):
+        mistaken = tq.select(x, y, -z, scale=10000, radii=RADII)
+    assert not np.array_equal(mistaken.indices, as_depth)
+    assert len(mistaken.warnings) == 1 and "negative" in mistaken.warnings[0]
 
 
 def test_ids_mode_none_budget_and_empty_input(rng):
@@ -121,3 +124,19 @@ def test_same_kept_ids_as_the_tool_on_a_real_survey(tmp_path, data_dir):
     kept = tq.select(x, y, elevation, scale=25000, z_is="elevation", crs=28992).indices
     tool = _tool_kept_ids(tmp_path, x, y, -elevation, ["--scale", "25000", "--crs", "EPSG:28992"])
     assert np.array_equal(kept, tool)
+
+
+def test_radii_are_ground_lengths_in_geographic_coordinates(rng):
+    x, y, z = survey(rng, 3000, extent=2000.0)
+    latitude0 = 52.0
+    lon = 4.0 + x / (111320.0 * np.cos(np.radians(latitude0)))
+    lat = latitude0 + y / 111132.0
+    kept = tq.select(lon, lat, z, scale=10000, radii=[(-1e9, 1e9, 3.0)], crs=4326).indices
+    # Kept soundings stand 30 m apart on the ground (haversine), not 30 degrees.
+    p, q = np.radians(lat[kept]), np.radians(lon[kept])
+    a = np.sin((p[:, None] - p[None]) / 2) ** 2 + np.cos(p[:, None]) * np.cos(p[None]) * np.sin((q[:, None] - q[None]) / 2) ** 2
+    metres = 2 * 6371008.8 * np.arcsin(np.sqrt(a))
+    np.fill_diagonal(metres, np.inf)
+    assert metres.min() > 29.5
+    planar = len(tq.select(x, y, z, scale=10000, radii=[(-1e9, 1e9, 3.0)]))
+    assert abs(kept.size - planar) < 0.03 * planar
