@@ -135,16 +135,29 @@ void BM_StreamPointImporter(benchmark::State &state)
 
 // The same two-level layout as a plain table of block pointers, with the
 // block size TUVIKHat reaches for n: the floor of a shift-and-mask read, to
-// tell the layout's cost over std::vector from the class's own.
+// tell the layout's cost over std::vector from the class's own. The block
+// pointer passes the same register barrier as in TUVIKHat, so that both
+// compile to the same read.
 class BareBlockTable {
 public:
-    const TUVIKVector3D &operator[](std::uint32_t i) const { return m_Table[i >> m_Shift][i & m_Mask]; }
+    const TUVIKVector3D &operator[](std::uint32_t i) const
+    {
+        const TUVIKVector3D *block = m_Table[i >> m_Shift];
+#if defined(__GNUC__)
+        __asm__("" : "+r"(block));
+#endif
+        return block[i & m_Mask];
+    }
 
     void fill(std::uint32_t n)
     {
-        TUVIKHat<TUVIKVector3D> sized;
-        appendTo(sized, n);
-        const std::uint32_t blockSize = sized.blockSize();
+        // The sequence that tells the block size is gone before the blocks
+        // are made, so that they take the heap as TUVIKHat's own blocks do.
+        const std::uint32_t blockSize = [n] {
+            TUVIKHat<TUVIKVector3D> sized;
+            appendTo(sized, n);
+            return static_cast<std::uint32_t>(sized.blockSize());
+        }();
         m_Shift = 0;
         while ((std::uint32_t(1) << m_Shift) < blockSize)
             ++m_Shift;
@@ -320,7 +333,7 @@ int main(int argc, char **argv)
         if (!tqbench::smokeRun())
             std::printf(" (limit 0.7: %s)", within ? "ok" : "MISSED");
         std::printf("  memory while appending\n");
-        if (!within && !tqbench::smokeRun() && std::getenv("TQTOOLS3D_BENCH_ENFORCE") != nullptr)
+        if (!within && exitCode == 0 && !tqbench::smokeRun() && std::getenv("TQTOOLS3D_BENCH_ENFORCE") != nullptr)
             exitCode = 2;
     }
     return exitCode;

@@ -1,7 +1,7 @@
 // Export of a large file layer held in memory: the whole-layer stream into the
 // 3-D point importer beside a plain loop that copies the same stored integers
 // through the scaler into a reserved block (the floor), and the
-// attribute-split export against SQLite beside one statement per feature, and
+// attribute-split export against SQLite beside one bound statement per feature, and
 // both lookups as bare SQLite statements, which bound what batching can gain.
 #include "support/BenchSupport.h"
 
@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TQTIN_3_12_0::TUVIK3DPointImporter;
@@ -272,12 +273,25 @@ void BM_AttributeSplit(benchmark::State &state)
         benchmark::Counter(static_cast<double>(data.soundings), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// What a host would write without batching: the same records, one lookup statement per feature.
-void BM_OneStatementPerFeature(benchmark::State &state)
+// What a host would write without batching: the same records, one lookup per
+// feature through a statement prepared once and bound to each key. The
+// platform connection runs only whole statement texts, so the host opens the
+// attribute table with SQLite itself (here a database of the same rows).
+void BM_OneBoundStatementPerFeature(benchmark::State &state)
 {
     KeyedLayer &data = keyedLayer();
     PointSink sink(data.soundings);
     const TUVIKScaler &scaler = *data.layer.getCoSys().getScaler();
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *lookup = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
+        sqlite3_exec(db, fillStatement(data.soundings).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" = ?1;", -1, &lookup, nullptr) !=
+            SQLITE_OK) {
+        state.SkipWithError("could not prepare the attribute lookup");
+        sqlite3_close(db);
+        return;
+    }
     for (auto _ : state) {
         sink.startImport();
         TUVIKFileLayer::BoxNodes areas, lines, boxes;
@@ -289,68 +303,109 @@ void BM_OneStatementPerFeature(benchmark::State &state)
         ioprocclass &source = data.layer.getAndOpenSource(status, TUVIK::OPEN_READ);
         for (const TUVIKFLPointNode *node : soundings) {
             const FeatureStruct *record = source.SndGet(node->getFeatureNumber(), node->getPointNumber(), status);
-            const std::string sql =
-                "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN ('" + std::string(record->getKey()) + "');";
-            TUVIKType<TUVIKDBResultSet> result;
-            data.connection->executeQuery(result, sql.c_str(), status);
-            const TUVIKDBRowBlock *block = status == 0 ? result->firstBlock(status) : nullptr;
-            if (!block || block->getRowCount() == 0)
+            sqlite3_reset(lookup);
+            const std::string_view key = record->getKey();
+            sqlite3_bind_text(lookup, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(lookup) != SQLITE_ROW)
                 continue;
             const unsigned char *geometry = record->getGeometry();
             sink.store(readInt32(geometry, SndGeometry::X_OFFSET) * scaler.m_ResolutionX + scaler.m_OriginX,
                        readInt32(geometry, SndGeometry::Y_OFFSET) * scaler.m_ResolutionY + scaler.m_OriginY,
-                       block->getColumn(2)->getDouble(0));
+                       sqlite3_column_double(lookup, 1));
         }
         data.layer.closeSource(source);
         if (sink.size() != data.soundings)
             state.SkipWithError("lookup failed");
         benchmark::DoNotOptimize(sink.checksum());
     }
+    sqlite3_finalize(lookup);
+    sqlite3_close(db);
     state.counters["soundings/s"] =
         benchmark::Counter(static_cast<double>(data.soundings), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// SQLite alone, without the layer or the exporter: the lookups of the two
-// benchmarks above as bare statements on a table of the same rows, `keysPer`
-// keys a statement, each row's depth read as a double. What SQLite itself
-// gains from 50 keys a statement bounds what the attribute export can gain.
-void runBareLookups(benchmark::State &state, std::size_t keysPer)
+// SQLite alone, without the layer or the exporter, on a table of the same
+// rows, each row's depth read as a double: the attribute export's lookups as
+// bare statements of 50 keys, each compiled from its text as the export's
+// are, beside one statement prepared once and bound to each key in turn.
+// What SQLite itself gains from 50 keys a statement bounds what the
+// attribute export can gain.
+bool fillBareTable(benchmark::State &state, sqlite3 *&db, std::size_t rows)
+{
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
+        sqlite3_exec(db, fillStatement(rows).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    state.SkipWithError("could not fill the attribute table");
+    return false;
+}
+
+// Reads every row `statement` yields; returns their number.
+std::size_t readRows(sqlite3_stmt *statement, double &sum)
+{
+    std::size_t found = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+        sum += sqlite3_column_double(statement, 1);
+        ++found;
+    }
+    return found;
+}
+
+void BM_BareSQLite50KeysPerStatement(benchmark::State &state)
 {
     const std::size_t rows = tqbench::sized(100000, 200);
+    constexpr std::size_t keysPer = 50;
     sqlite3 *db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
-        sqlite3_exec(db, fillStatement(rows).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        state.SkipWithError("could not fill the attribute table");
-        sqlite3_close(db);
-        return;
-    }
-    for (auto _ : state) {
-        double sum = 0.0;
-        std::size_t found = 0;
-        for (std::size_t first = 0; first < rows; first += keysPer) {
-            std::string sql = "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN (";
-            for (std::size_t k = first; k < first + keysPer && k < rows; ++k)
-                sql += (k == first ? "'SND" : ",'SND") + std::to_string(k) + "'";
-            sql += ");";
-            sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-                break;
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
-                sum += sqlite3_column_double(statement, 1);
-                ++found;
+    if (fillBareTable(state, db, rows)) {
+        for (auto _ : state) {
+            double sum = 0.0;
+            std::size_t found = 0;
+            for (std::size_t first = 0; first < rows; first += keysPer) {
+                std::string sql = "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" IN (";
+                for (std::size_t k = first; k < first + keysPer && k < rows; ++k)
+                    sql += (k == first ? "'SND" : ",'SND") + std::to_string(k) + "'";
+                sql += ");";
+                sqlite3_stmt *statement = nullptr;
+                if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+                    break;
+                found += readRows(statement, sum);
+                sqlite3_finalize(statement);
             }
-            sqlite3_finalize(statement);
+            if (found != rows)
+                state.SkipWithError("lookup failed");
+            benchmark::DoNotOptimize(sum);
         }
-        if (found != rows)
-            state.SkipWithError("lookup failed");
-        benchmark::DoNotOptimize(sum);
     }
     sqlite3_close(db);
 }
 
-void BM_BareSQLite50KeysPerStatement(benchmark::State &state) { runBareLookups(state, 50); }
-void BM_BareSQLiteOneKeyPerStatement(benchmark::State &state) { runBareLookups(state, 1); }
+void BM_BareSQLiteOneBoundKeyPerStatement(benchmark::State &state)
+{
+    const std::size_t rows = tqbench::sized(100000, 200);
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *lookup = nullptr;
+    if (fillBareTable(state, db, rows) &&
+        sqlite3_prepare_v2(db, "SELECT \"id\",depth FROM \"soundings\" WHERE \"id\" = ?1;", -1, &lookup, nullptr) ==
+            SQLITE_OK) {
+        std::vector<std::string> keys;
+        for (std::size_t k = 0; k < rows; ++k)
+            keys.push_back("SND" + std::to_string(k));
+        for (auto _ : state) {
+            double sum = 0.0;
+            std::size_t found = 0;
+            for (const std::string &key : keys) {
+                sqlite3_reset(lookup);
+                sqlite3_bind_text(lookup, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                found += readRows(lookup, sum);
+            }
+            if (found != rows)
+                state.SkipWithError("lookup failed");
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+    sqlite3_finalize(lookup);
+    sqlite3_close(db);
+}
 
 } // namespace
 
@@ -359,9 +414,9 @@ BENCHMARK(BM_ExportLayerToBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyThroughScalerFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyThroughScalerIntoFreshVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributeSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneStatementPerFeature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneBoundStatementPerFeature)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSQLite50KeysPerStatement)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSQLiteOneKeyPerStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSQLiteOneBoundKeyPerStatement)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -374,10 +429,10 @@ int main(int argc, char **argv)
           "the same export over the plain copy into a block already in memory (no page faults)"},
          {"BM_ExportLayerToBlock", "BM_CopyThroughScalerFloor", 0.0,
           "the exporter's share: the same export into the floor's reserved block"},
-         {"BM_AttributeSplit", "BM_OneStatementPerFeature", 0.1,
-          "lookups of 50 keys per statement over one statement per feature"},
+         {"BM_AttributeSplit", "BM_OneBoundStatementPerFeature", 1.25,
+          "lookups of 50 keys per statement over one bound statement per feature"},
          {"BM_AttributeSplit", "BM_BareSQLite50KeysPerStatement", 0.0,
           "the attribute export over its statements run bare on SQLite"},
-         {"BM_BareSQLite50KeysPerStatement", "BM_BareSQLiteOneKeyPerStatement", 0.0,
+         {"BM_BareSQLite50KeysPerStatement", "BM_BareSQLiteOneBoundKeyPerStatement", 0.0,
           "SQLite alone, 50 keys per statement over one: the most batching can gain"}});
 }

@@ -37,8 +37,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                m_Failed.emplace(run.run_name.str(), run.error_message);
                 continue;
+            }
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
             Sum &sum = (run.run_type == Run::RT_Aggregate ? m_Medians : m_Times)[run.run_name.str()];
@@ -58,6 +60,9 @@ public:
         }
         return false;
     }
+
+    /// Benchmarks that reported an error, with the first message of each.
+    const std::map<std::string, std::string> &failed() const { return m_Failed; }
 
 private:
     static double unitSeconds(benchmark::TimeUnit unit)
@@ -80,6 +85,7 @@ private:
     };
     std::map<std::string, Sum> m_Times;
     std::map<std::string, Sum> m_Medians;
+    std::map<std::string, std::string> m_Failed;
 };
 
 } // namespace
@@ -114,7 +120,9 @@ int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios)
         double subject = 0.0, reference = 0.0;
         if (!reporter.typicalSeconds(ratio.subject, subject) || !reporter.typicalSeconds(ratio.reference, reference) ||
             reference <= 0.0) {
-            std::cout << "  " << ratio.subject << " / " << ratio.reference << ": not measured in this run\n";
+            const bool failed = reporter.failed().count(ratio.subject) + reporter.failed().count(ratio.reference) > 0;
+            std::cout << "  " << ratio.subject << " / " << ratio.reference
+                      << (failed ? ": FAILED, a side reported an error\n" : ": not measured in this run\n");
             continue;
         }
         const double value = subject / reference;
@@ -131,6 +139,12 @@ int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios)
             std::cout << "  " << ratio.note;
         std::cout << '\n';
     }
+    // A benchmark that errs has failed a correctness check or could not run:
+    // no run, smoke pass or not, may count as passed with it.
+    for (const auto &failure : reporter.failed())
+        std::cout << "FAILED " << failure.first << ": " << failure.second << '\n';
+    if (!reporter.failed().empty())
+        return 3;
     const bool enforce = std::getenv("TQTOOLS3D_BENCH_ENFORCE") != nullptr && !smokeRun();
     return enforce && !allWithin ? 2 : 0;
 }

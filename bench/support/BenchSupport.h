@@ -35,7 +35,9 @@ struct Ratio {
 
 /// Runs every registered benchmark with the console reporter, then prints each
 /// ratio (and whether it is within its limit). Returns the exit code for main:
-/// 0, unless a full run missed a limit and TQTOOLS3D_BENCH_ENFORCE is set.
+/// 3 when any benchmark reported an error (a failed correctness check or a
+/// run that could not be made), else 2 when a full run missed a limit and
+/// TQTOOLS3D_BENCH_ENFORCE is set, else 0.
 int runAndReportRatios(int argc, char **argv, const std::vector<Ratio> &ratios);
 
 } // namespace tqbench

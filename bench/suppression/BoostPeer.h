@@ -34,14 +34,16 @@ struct LabelSetting {
 };
 
 /// The radius competition as a user would write it on Boost.Geometry's R-tree
-/// (linear<50, 25>, values inline, one tree, all soundings at once): sort by
-/// z (then y, x) ascending, keep a sounding unless a kept one lies within its
-/// radius. `resolution` is the side of the search square. Returns the kept count.
-std::size_t boostRadiusCompetition(std::vector<Sounding> soundings, const std::vector<RadiusRow> &rows,
-                                   double resolution);
+/// (linear<50, 25>, values inline, one tree, all soundings at once): sort
+/// `soundings` in place, z stored to 0.1 mm, by z (then y, x) ascending, keep a sounding
+/// unless a kept one lies within its radius. `resolution` is the side of the
+/// search square. Replaces `kept` by the identifiers of the kept soundings.
+void boostRadiusCompetition(std::vector<Sounding> &soundings, const std::vector<RadiusRow> &rows, double resolution,
+                            std::vector<std::int64_t> &kept);
 
 /// The overplot competition likewise: a sounding is kept unless one of its
-/// label footprints meets a kept one.
-std::size_t boostOverplotCompetition(std::vector<Sounding> soundings, const LabelSetting &labels);
+/// label footprints meets a kept one. False when a label cannot be measured.
+bool boostOverplotCompetition(std::vector<Sounding> &soundings, const LabelSetting &labels,
+                              std::vector<std::int64_t> &kept);
 
 } // namespace tqbench

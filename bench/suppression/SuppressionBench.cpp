@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,13 +105,25 @@ std::vector<Sounding> copySoundings(const tqbench::SyntheticSurveySource &source
 
 enum Mode { RADIUS, OVERPLOT };
 
+// The identifiers each side kept in each case, sorted, compared after the run.
+struct KeptSets {
+    std::map<std::string, std::vector<std::int64_t>> suppression; // by run: one partition, budget
+    std::vector<std::int64_t> peer;
+    bool peerRan = false;
+};
+std::map<std::string, KeptSets> &keptSets()
+{
+    static std::map<std::string, KeptSets> sets;
+    return sets;
+}
+
 // One suppression run: process and the kept soundings, with its figures as
 // counters. What process still holds when it returns is the main tree of kept
 // soundings (and the few bytes of the partition list); beyond it, the peak of
 // the library's own allocations stays within the budget, which
 // over_budget_MB shows (0 when it does).
-void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, std::size_t count, Mode mode,
-                    unsigned int budget, double scale)
+void runSuppression(benchmark::State &state, const std::string &keptCase, const TUVIKSoundingSource &source,
+                    std::size_t count, Mode mode, unsigned int budget, double scale)
 {
     std::vector<TUVIKSoundingSource::SoundingStruct> kept;
     std::size_t ownBytes = 0;
@@ -135,6 +150,12 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
     }
     state.counters["partitions"] = static_cast<double>(partitions);
     state.counters["kept"] = static_cast<double>(kept.size());
+    std::vector<std::int64_t> &ids =
+        keptSets()[keptCase].suppression[budget == ONE_PARTITION_BUDGET ? "one partition" : "budget"];
+    ids.clear();
+    for (const TUVIKSoundingSource::SoundingStruct &sounding : kept)
+        ids.push_back(sounding.id);
+    std::sort(ids.begin(), ids.end());
     const double peakMB = static_cast<double>(ownBytes) / 1048576.0;
     const double keptTreeMB = static_cast<double>(retainedBytes) / 1048576.0;
     state.counters["peak_own_MB"] = peakMB;
@@ -145,17 +166,28 @@ void runSuppression(benchmark::State &state, const TUVIKSoundingSource &source, 
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
-void runPeer(benchmark::State &state, const std::vector<Sounding> &input, const TUVIKSoundingSource &source, Mode mode,
-             double scale, double resolution)
+void runPeer(benchmark::State &state, const std::string &keptCase, const std::vector<Sounding> &input,
+             const TUVIKSoundingSource &source, Mode mode, double scale, double resolution)
 {
-    std::size_t kept = 0;
+    std::vector<std::int64_t> kept;
+    std::vector<Sounding> soundings;
     for (auto _ : state) {
-        std::vector<Sounding> soundings(input); // the peer's own copy of the soundings
-        kept = mode == RADIUS
-                   ? tqbench::boostRadiusCompetition(std::move(soundings), groundRows(scale), resolution)
-                   : tqbench::boostOverplotCompetition(std::move(soundings), labels().setting(source, scale));
+        // The peer sorts its soundings in place: each run gets a fresh copy, untimed.
+        state.PauseTiming();
+        soundings = input;
+        state.ResumeTiming();
+        if (mode == RADIUS) {
+            tqbench::boostRadiusCompetition(soundings, groundRows(scale), resolution, kept);
+        } else if (!tqbench::boostOverplotCompetition(soundings, labels().setting(source, scale), kept)) {
+            state.SkipWithError("the peer could not measure a label");
+            return;
+        }
     }
-    state.counters["kept"] = static_cast<double>(kept);
+    state.counters["kept"] = static_cast<double>(kept.size());
+    KeptSets &sets = keptSets()[keptCase];
+    sets.peer = kept;
+    std::sort(sets.peer.begin(), sets.peer.end());
+    sets.peerRan = true;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 
@@ -180,6 +212,36 @@ void runSort(benchmark::State &state, const tqbench::SyntheticSurveySource &sour
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
 }
 
+// In one partition both sides run the same competition in the same order (z
+// stored to 0.1 mm, then y, then x); the suppression compares positions as
+// stored to its fragment's resolution, the peer the input doubles, so a
+// sounding within a rounding step of a label or radius edge can fall either
+// way. Under the budget the suppression competes partition by partition, so
+// its order, and with it what it keeps, differs from the peer's one pass.
+void printKeptSets()
+{
+    std::cout << "\nKept soundings, suppression / peer, and those kept by one side only (one partition: the same "
+                 "competition, positions stored to the fragment's resolution against the input's; budget: partition "
+                 "by partition against one pass)\n";
+    for (const auto &entry : keptSets()) {
+        const KeptSets &sets = entry.second;
+        for (const auto &run : sets.suppression) {
+            std::cout << "  " << entry.first << ", " << run.first << ": " << run.second.size() << " / ";
+            if (!sets.peerRan) {
+                std::cout << "peer not run\n";
+                continue;
+            }
+            std::vector<std::int64_t> onlyOurs, onlyPeer;
+            std::set_difference(run.second.begin(), run.second.end(), sets.peer.begin(), sets.peer.end(),
+                                std::back_inserter(onlyOurs));
+            std::set_difference(sets.peer.begin(), sets.peer.end(), run.second.begin(), run.second.end(),
+                                std::back_inserter(onlyPeer));
+            std::cout << sets.peer.size() << ", " << onlyOurs.size() << " only by the suppression, " << onlyPeer.size()
+                      << " only by the peer\n";
+        }
+    }
+}
+
 std::string named(const char *what, std::size_t count) { return std::string(what) + "/" + std::to_string(count); }
 
 // The suppression in one partition, and under the budget when `withBudget`,
@@ -202,17 +264,18 @@ void registerModes(std::size_t count, double side, const std::string &surveyName
         const std::string suppression = named((prefix + "/suppression").c_str(), count);
         const std::string peer = named((prefix + "/boost_rtree").c_str(), count);
         benchmark::RegisterBenchmark(suppression.c_str(), [=](benchmark::State &state) {
-            runSuppression(state, source(), count, mode, ONE_PARTITION_BUDGET, CHART_SCALE);
+            runSuppression(state, named(prefix.c_str(), count), source(), count, mode, ONE_PARTITION_BUDGET,
+                           CHART_SCALE);
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(peer.c_str(), [=](benchmark::State &state) {
-            runPeer(state, input(), source(), mode, CHART_SCALE, resolution);
+            runPeer(state, named(prefix.c_str(), count), input(), source(), mode, CHART_SCALE, resolution);
         })->Unit(benchmark::kMillisecond);
         ratios.push_back({suppression, peer, 1.5, "one partition"});
         if (!withBudget)
             continue;
         const std::string budgeted = named((prefix + "_100MB/suppression").c_str(), count);
         benchmark::RegisterBenchmark(budgeted.c_str(), [=](benchmark::State &state) {
-            runSuppression(state, source(), count, mode, BUDGET, CHART_SCALE);
+            runSuppression(state, named(prefix.c_str(), count), source(), count, mode, BUDGET, CHART_SCALE);
         })->Unit(benchmark::kMillisecond);
         ratios.push_back({budgeted, peer, 0.0, "budget 100 MB: partitions with buffer bands"});
     }
@@ -248,14 +311,16 @@ void registerRealSet(const char *name, const std::string &file, bool semicolons,
         const std::string prefix = std::string("real/") + name + (mode == RADIUS ? "/radius" : "/overplot");
         benchmark::RegisterBenchmark((prefix + "/suppression").c_str(),
                                      [=](benchmark::State &state) {
-                                         runSuppression(state, *source, count, mode, ONE_PARTITION_BUDGET,
+                                         runSuppression(state, prefix, *source, count, mode, ONE_PARTITION_BUDGET,
                                                         HARBOUR_SCALE);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0); // short runs, averaged over many iterations
-        benchmark::RegisterBenchmark(
-            (prefix + "/boost_rtree").c_str(),
-            [=](benchmark::State &state) { runPeer(state, source->soundings(), *source, mode, HARBOUR_SCALE, 0.01); })
+        benchmark::RegisterBenchmark((prefix + "/boost_rtree").c_str(),
+                                     [=](benchmark::State &state) {
+                                         runPeer(state, prefix, source->soundings(), *source, mode, HARBOUR_SCALE,
+                                                 0.01);
+                                     })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);                           // short runs, averaged over many iterations
         const std::string suffix = "/min_time:2.000"; // as the benchmark library names them
@@ -276,5 +341,7 @@ int main(int argc, char **argv)
         registerRealSet("sloehaven", "sloehaven-10m.xyz", false, true, ratios);
         registerRealSet("hdwest", "hdwest.csv", true, false, ratios);
     }
-    return tqbench::runAndReportRatios(argc, argv, ratios);
+    const int exitCode = tqbench::runAndReportRatios(argc, argv, ratios);
+    printKeptSets();
+    return exitCode;
 }

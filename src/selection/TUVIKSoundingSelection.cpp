@@ -3,6 +3,7 @@
 #include "GroundPlane.h"
 #include "RadiusBands.h"
 #include "SelectionBudget.h"
+#include "SourceSoundings.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
@@ -239,7 +240,7 @@ long setMode(const Run &run, double depthScale, TUVIKSoundingSuppression &suppre
     return suppression.setRadiusMode(table, o.scale, o.radiusUnit == Selection::GROUND_METRES);
 }
 
-long compete(Run &run, const GroundPlane &plane)
+long compete(Run &run, GroundPlane &plane)
 {
     Selection::Result &result = run.result;
     const Selection::Options &o = run.options;
@@ -253,6 +254,10 @@ long compete(Run &run, const GroundPlane &plane)
         competitors[i].position = TUVIKCompGeom::TUVIKVector3D(plane.x[i], plane.y[i], run.depths[i] * depthScale);
         competitors[i].id = static_cast<std::int64_t>(i);
     }
+    // The copies the competitors were made from are not needed during the competition.
+    std::vector<double>().swap(plane.x);
+    std::vector<double>().swap(plane.y);
+    std::vector<double>().swap(run.depths);
     TUVIKPP_3_12_0::TUVIKCoordSystem metres = TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(1.0);
     const double r = result.resolution;
     metres.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, r, r, COMPETITION_DEPTH_STEP));
@@ -350,6 +355,23 @@ long TUVIKSoundingSelection::select(const std::vector<TUVIKSoundingSource::Sound
     }
     result.seconds.total = secondsSince(start);
     return status;
+}
+
+long TUVIKSoundingSelection::select(const TUVIKSoundingSource &source, const Options &options, Result &result,
+                                    std::vector<TUVIKSoundingSource::SoundingStruct> &soundings)
+{
+    const Clock::time_point start = Clock::now();
+    const long status = readAllSoundings(source, soundings);
+    if (status != 0) {
+        result = Result{};
+        result.seconds.total = result.seconds.prepare = secondsSince(start);
+        return status;
+    }
+    const double reading = secondsSince(start);
+    const long selected = select(soundings, source.getCoordSystem(), options, result);
+    result.seconds.prepare += reading;
+    result.seconds.total += reading;
+    return selected;
 }
 
 } // namespace TQTIN_3_12_0

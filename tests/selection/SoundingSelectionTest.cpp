@@ -1,10 +1,13 @@
 // The selection as a host calls it: ground radii in every coordinate system,
 // the z convention, the radius bands and the refusals.
+#include "support/MemorySoundingSource.h"
+
 #include <tqtools3d/selection/TUVIKSelectionStatus.h>
 #include <tqtools3d/selection/TUVIKSoundingSelection.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -232,4 +235,34 @@ TEST(SoundingSelection, ChoosesABudgetOfOnePartitionAndWarnsOfSeveral)
     EXPECT_GT(smallBudget.numPartitions, 1u);
     ASSERT_EQ(smallBudget.warnings.size(), 1u);
     EXPECT_EQ(smallBudget.warnings[0].kind, TUVIKSoundingSelection::SEVERAL_PARTITIONS);
+}
+
+TEST(SoundingSelection, SelectsFromASourceOfSeveralGroupsAsFromItsSoundings)
+{
+    const std::vector<Sounding> survey = randomSurvey(19, 2000, 800.0, 0.0, 30.0);
+    tqtest::MemorySoundingSource source(TUVIKCoordSystem("EPSG:32631"));
+    source.numGroups = 3;
+    std::vector<Sounding> shifted;
+    for (std::size_t i = 0; i < survey.size(); ++i) {
+        // Half-metre positions in UTM, read back exactly at the source's step.
+        const double x = 500000.0 + std::round(2.0 * survey[i].position.x) / 2.0;
+        const double y = 5200000.0 + std::round(2.0 * survey[i].position.y) / 2.0;
+        const double z = std::round(100.0 * survey[i].position.z) / 100.0;
+        source.add(x, y, z, static_cast<std::int64_t>(1000 + i), i % 3);
+        shifted.push_back(Sounding{TUVIKCompGeom::TUVIKVector3D(x, y, z), static_cast<std::int64_t>(1000 + i)});
+    }
+    const TUVIKSoundingSelection::Options options = groundRadius(25.0);
+    TUVIKSoundingSelection::Result fromSource, fromArrays;
+    std::vector<Sounding> read;
+    ASSERT_EQ(TUVIKSoundingSelection::select(source, options, fromSource, read), 0);
+    ASSERT_EQ(read.size(), survey.size());
+    ASSERT_EQ(TUVIKSoundingSelection::select(shifted, TUVIKCoordSystem("EPSG:32631"), options, fromArrays), 0);
+    std::vector<std::int64_t> idsFromSource, idsFromArrays;
+    for (std::size_t k : fromSource.kept)
+        idsFromSource.push_back(read[k].id);
+    for (std::size_t k : fromArrays.kept)
+        idsFromArrays.push_back(shifted[k].id);
+    std::sort(idsFromSource.begin(), idsFromSource.end());
+    EXPECT_EQ(idsFromSource, idsFromArrays);
+    EXPECT_LT(idsFromArrays.size(), survey.size() / 2);
 }

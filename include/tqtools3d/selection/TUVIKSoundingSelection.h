@@ -155,6 +155,15 @@ public:
     /// used. Fills `result` (replacing what it held) and returns a status.
     static long select(const std::vector<TUVIKSoundingSource::SoundingStruct> &soundings,
                        const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSystem, const Options &options, Result &result);
+
+    /// Selects from every sounding of every group of `source`, in its
+    /// coordinate system. The soundings are read once, as the source hands
+    /// them over (at the finest power-of-ten step that holds its extent in
+    /// 32-bit steps, depths to 0.0001), into `soundings`, which result.kept
+    /// indexes; their identifiers are the source's. A status of the source
+    /// ends the run with it.
+    static long select(const TUVIKSoundingSource &source, const Options &options, Result &result,
+                       std::vector<TUVIKSoundingSource::SoundingStruct> &soundings);
 };
 
 } // namespace TQTIN_3_12_0
