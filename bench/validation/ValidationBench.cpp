@@ -104,9 +104,11 @@ void scipy(benchmark::State &state, std::size_t count)
     for (auto _ : state) {
         double seconds = 0.0;
         std::string error;
+        // Without SciPy the peer is left unmeasured: its ratio then says so.
         if (!tqbench::runScipyTriangleTest(c.kept, source, seconds, failing, error)) {
-            state.SkipWithError(error.c_str());
-            break;
+            state.SetLabel("not run: " + error);
+            state.SetIterationTime(0.0);
+            continue;
         }
         state.SetIterationTime(seconds);
     }
