@@ -2,7 +2,7 @@
 // through GDAL beside the same profile over the in-memory grid holding the
 // same cells, and loading a chart cell's soundings and selecting them.
 // The BAG survey grid and the chart cell are used when present; otherwise
-// a GeoTIFF of the BAG's shape is written and the chart benchmark is skipped.
+// a GeoTIFF of the BAG's shape is written and the chart benchmarks are left out.
 
 #include <support/BenchSupport.h>
 
@@ -132,13 +132,13 @@ void BM_MemoryBilinearProfile(benchmark::State &state) { profile(state, *Profile
 // Reading the chart cell's 978 soundings (compiled for 1 : 15 000) alone, and
 // with their selection for 1 : 50 000 at a radius of 125 m on the ground
 // (2.5 mm on the chart).
+// Registered only when the chart cell is present.
+const std::string kChartCell = kDataDir + "/US5WA22M.000";
+
 std::unique_ptr<TQTIN_3_12_0::TUVIKMemorySoundingSource> loadChartCell(benchmark::State &state)
 {
-    const std::string cell = kDataDir + "/US5WA22M.000";
     std::unique_ptr<TQTIN_3_12_0::TUVIKMemorySoundingSource> source;
-    if (!std::filesystem::exists(cell))
-        state.SkipWithError("no chart cell in the data folder");
-    else if (TQTIN_3_12_0::TUVIKSoundingFileReader().read(cell.c_str(), source) != 0)
+    if (TQTIN_3_12_0::TUVIKSoundingFileReader().read(kChartCell.c_str(), source) != 0)
         state.SkipWithError("the chart cell could not be read");
     return source;
 }
@@ -175,13 +175,18 @@ void BM_ChartCellLoadAndSelect(benchmark::State &state)
 
 BENCHMARK(BM_GdalBilinearProfile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryBilinearProfile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartCellLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartCellLoadAndSelect)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (std::filesystem::exists(kChartCell)) {
+        benchmark::RegisterBenchmark("BM_ChartCellLoad", BM_ChartCellLoad)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ChartCellLoadAndSelect", BM_ChartCellLoadAndSelect)
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::cout << "No chart cell at " << kChartCell << ": its benchmarks are left out.\n";
+    }
     return tqbench::runAndReportRatios(
         argc, argv,
         {

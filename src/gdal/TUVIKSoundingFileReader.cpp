@@ -63,7 +63,9 @@ long TUVIKSoundingFileReader::read(const char *path, std::unique_ptr<TUVIKMemory
     if (path && isXyzTextName(path)) {
         m_Summary.driver = "XYZ text";
         elevations = true;
-        status = readTextSoundings(path, soundings, m_Summary.failedLine);
+        const bool named = !m_Options.xField.empty() && !m_Options.yField.empty() && !m_Options.depthField.empty();
+        const std::string columns = named ? m_Options.xField + "," + m_Options.yField + "," + m_Options.depthField : "";
+        status = readTextSoundings(path, columns, soundings, m_Summary.failedLine);
         if (status == 0)
             status = coordSystemOf(nullptr, m_Options.coordSystem, coordSystem);
     } else {

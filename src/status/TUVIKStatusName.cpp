@@ -180,7 +180,6 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKGdalStatus, NO_SUCH_BAND, "the raster has no band of that number"),
     TQ_STATUS(TUVIKGdalStatus, NO_GEOTRANSFORM, "the raster has no geotransform: its cells have no position"),
     TQ_STATUS(TUVIKGdalStatus, GEOTRANSFORM_ROTATED, "the raster's geotransform is rotated, or runs from east to west"),
-    TQ_STATUS(TUVIKGdalStatus, TEXT_MALFORMED, "a line of x y z text is malformed"),
     TQ_STATUS(TUVIKGdalStatus, FORMAT_UNKNOWN,
               "the output's name says no format the writer knows (and none was given)"),
     TQ_STATUS(TUVIKGdalStatus, CANNOT_CREATE,

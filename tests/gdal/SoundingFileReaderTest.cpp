@@ -3,6 +3,7 @@
 #include <tqtools3d/gdal/TUVIKGdalStatus.h>
 #include <tqtools3d/gdal/TUVIKSoundingFileReader.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/selection/TUVIKSelectionStatus.h>
 #include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
 #include <gdal_priv.h>
@@ -43,7 +44,7 @@ protected:
                                               "x y z\n"
                                               "74213.51 374655.78 -3.21\n"
                                               "\n"
-                                              "74223.57\t374657.45\t-6.72  extra\r\n"
+                                              "74223.57\t374657.45\t-6.72\r\n"
                                               "+74231.64,374659.19,-8.98\n");
     }
     static void TearDownTestSuite()
@@ -136,6 +137,19 @@ TEST_F(SoundingFileReaderTest, XyzTextHoldsElevations)
     ASSERT_EQ(read("survey.xyz", source, asDepths), 0);
     EXPECT_EQ(byId(*source)[0].position.z, -3.21);
     EXPECT_FALSE(source->getCoordSystem().isLocal());
+
+    // Columns named as for CSV.
+    writeText(folder->file("named.txt"), "depth north east\n3.5 2 1\n");
+    Reader::Options named;
+    named.xField = "east";
+    named.yField = "north";
+    named.depthField = "depth";
+    named.convention = Reader::Z_POSITIVE_DOWN;
+    ASSERT_EQ(read("named.txt", source, named), 0);
+    ASSERT_EQ(source->size(), 1u);
+    EXPECT_EQ(source->soundings()[0].position.x, 1.0);
+    EXPECT_EQ(source->soundings()[0].position.y, 2.0);
+    EXPECT_EQ(source->soundings()[0].position.z, 3.5);
 }
 
 TEST_F(SoundingFileReaderTest, ScalerFromTheExtentOrAsStated)
@@ -256,9 +270,9 @@ TEST_F(SoundingFileReaderTest, BadInputIsAStatusAndNoSource)
         {"grid.tif", "", "", 2, S::NO_SUCH_BAND},
         {"grid.tif", "", "", 0, S::NO_SUCH_BAND},
         {"nowhere.tif", "", "", 1, S::NO_GEOTRANSFORM},
-        {"bad.xyz", "", "", 1, S::TEXT_MALFORMED},
-        {"nan.xyz", "", "", 1, S::COORDINATE_NOT_FINITE},
-        {"nodepth.xyz", "", "", 1, S::DEPTH_NOT_FINITE},
+        {"bad.xyz", "", "", 1, TUVIKSelectionStatus::TEXT_FIELD_COUNT},
+        {"nan.xyz", "", "", 1, TUVIKSelectionStatus::TEXT_NOT_FINITE},
+        {"nodepth.xyz", "", "", 1, TUVIKSelectionStatus::TEXT_NOT_FINITE},
         {"empty.xyz", "", "", 1, S::LAYER_EMPTY},
     };
     for (const Case &c : cases) {
@@ -271,7 +285,7 @@ TEST_F(SoundingFileReaderTest, BadInputIsAStatusAndNoSource)
         EXPECT_EQ(source, nullptr) << c.file;
     }
     std::unique_ptr<TUVIKMemorySoundingSource> source;
-    ASSERT_EQ(read("bad.xyz", source), TUVIKGdalStatus::TEXT_MALFORMED);
+    ASSERT_EQ(read("bad.xyz", source), TUVIKSelectionStatus::TEXT_FIELD_COUNT);
     EXPECT_EQ(summary.failedLine, 2u);
 }
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
 using tqtest::runTool;
 using tqtest::ToolCall;
@@ -69,4 +74,36 @@ TEST(tqtools3d, AFailedRunLeavesAnOldOutputWholeAndNoNewFile)
         EXPECT_EQ(tqtest::filesStartingWith(run.base.substr(0, run.base.rfind('/') + 1) + ".tqtools3d_" + c.name),
                   std::vector<std::string>{});
     }
+}
+
+TEST(tqtools3d, WritesIntoPipesInPlaceAndThroughSymbolicLinks)
+{
+    // A pipe (as /dev/null is a device) must stay what it is, not become a regular file.
+    const std::string base = tqtest::runFolder() + "tqtools3d_pipe_target";
+    const std::string pipe = base + ".fifo", received = base + ".received";
+    const tqtest::ToolRun piped = runTool("pipe_target", {"select --mode none {in} -o " + pipe, "0 0 5\n", "",
+                                                          "rm -f " + pipe + " " + received + "; mkfifo " + pipe +
+                                                              "; (cat " + pipe + " > " + received + ") & "});
+    EXPECT_EQ(piped.exitCode, 0) << piped.errors;
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    std::string text;
+    for (int attempt = 0; attempt < 100 && text.empty(); ++attempt) {
+        std::ifstream in(received);
+        std::getline(in, text);
+        if (text.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(text, "0 0 5 0");
+
+    // A link to the output: the file it names is replaced, the link stays.
+    const std::string link = tqtest::runFolder() + "tqtools3d_link_target.link";
+    const tqtest::ToolRun linked = runTool("link_target", {"select --mode none {in} -o " + link, "1 2 3\n", "old\n",
+                                                           "rm -f " + link + "; ln -s " + tqtest::runFolder() +
+                                                               "tqtools3d_link_target.out " + link + "; "});
+    EXPECT_EQ(linked.exitCode, 0) << linked.errors;
+    EXPECT_EQ(linked.output, "1 2 3 0\n");
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }

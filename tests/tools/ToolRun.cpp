@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,9 +35,21 @@ std::string contentOf(const std::string &path, bool &exists)
 
 } // namespace
 
+const std::string &runFolder()
+{
+    // One folder a test process: runs of other test processes (other
+    // builds on the machine) never see its files.
+    static const std::string folder = [] {
+        const std::string path = testing::TempDir() + "tqtools3d_tests_" + std::to_string(::getpid()) + "/";
+        ::mkdir(path.c_str(), 0700);
+        return path;
+    }();
+    return folder;
+}
+
 ToolRun runTool(const std::string &name, const ToolCall &call)
 {
-    const std::string base = testing::TempDir() + "tqtools3d_" + name;
+    const std::string base = runFolder() + "tqtools3d_" + name;
     std::ofstream(base + ".xyz", std::ios::binary) << call.input;
     std::remove((base + ".out").c_str());
     if (!call.oldOutput.empty())

@@ -22,6 +22,9 @@ struct ToolCall {
     std::string setUp = "";     ///< shell commands run before the program (limits, traps)
 };
 
+/// The folder of this test process's run files (under the test temporary folder).
+const std::string &runFolder();
+
 /// Runs the program as a shell would, with `{in}` and `{out}` in the
 /// arguments replaced by <base>.xyz and <base>.out, and reads what it left.
 ToolRun runTool(const std::string &name, const ToolCall &call);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <streambuf>
 #include <vector>
@@ -94,9 +95,31 @@ bool OutputFile::open(std::string &error)
         return true;
     }
     struct stat target;
-    if (m_Path.empty() || m_Path.back() == '/' || (::stat(m_Path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))) {
+    const bool exists = !m_Path.empty() && ::stat(m_Path.c_str(), &target) == 0;
+    if (m_Path.empty() || m_Path.back() == '/' || (exists && S_ISDIR(target.st_mode))) {
         error = m_Path + ": is a folder, not a file name";
         return false;
+    }
+    // A device or a pipe (/dev/null, a FIFO) is written in place: renaming
+    // over it would put a regular file where it was.
+    if (exists && !S_ISREG(target.st_mode)) {
+        const int descriptor = ::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            error = m_Path + ": cannot be written (" + reason(errno) + ")";
+            return false;
+        }
+        m_Direct = true;
+        m_Buffer = std::make_unique<Buffer>(descriptor);
+        m_Stream.rdbuf(m_Buffer.get());
+        return true;
+    }
+    // A symbolic link is followed, so the file it names is replaced and the link stays.
+    if (exists) {
+        char *resolved = ::realpath(m_Path.c_str(), nullptr);
+        if (resolved != nullptr) {
+            m_Path = resolved;
+            std::free(resolved);
+        }
     }
     const std::size_t slash = m_Path.rfind('/');
     const std::string name = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
@@ -123,6 +146,16 @@ bool OutputFile::commit(std::string &error)
     int failure = m_Buffer->error();
     if (failure == 0 && !m_Stream)
         failure = EIO;
+    if (m_Direct) {
+        if (::close(m_Buffer->descriptor()) != 0 && failure == 0)
+            failure = errno;
+        m_Stream.rdbuf(nullptr);
+        m_Buffer.reset();
+        m_Direct = false;
+        if (failure != 0)
+            error = m_Path + ": cannot be written (" + reason(failure) + ")";
+        return failure == 0;
+    }
     if (m_TemporaryPath.empty()) { // standard output
         if (failure != 0)
             error = "standard output cannot be written (" + reason(failure) + ")";
@@ -148,8 +181,9 @@ bool OutputFile::commit(std::string &error)
 
 void OutputFile::discard()
 {
-    if (m_Buffer && !m_TemporaryPath.empty())
+    if (m_Buffer && (m_Direct || !m_TemporaryPath.empty()))
         ::close(m_Buffer->descriptor());
+    m_Direct = false;
     m_Stream.rdbuf(nullptr);
     m_Buffer.reset();
     if (!m_TemporaryPath.empty())

@@ -13,8 +13,9 @@ namespace tqcli {
 /// over the target. Until then the target is untouched, so a failed or
 /// cancelled run leaves an old file whole and a new name absent; the
 /// destructor removes an uncommitted temporary file. A replaced file keeps
-/// its permissions, a new one gets those of the umask. The name "-" writes
-/// to standard output instead.
+/// its permissions, a new one gets those of the umask; a symbolic link is
+/// followed and stays. The name "-" writes to standard output, and a target
+/// that is a device or a pipe (such as /dev/null) is written in place.
 class OutputFile {
 public:
     explicit OutputFile(std::string path);
@@ -40,6 +41,7 @@ private:
 
     std::string m_Path;
     std::string m_TemporaryPath;
+    bool m_Direct = false; // writing in place to a device or a pipe
     std::unique_ptr<Buffer> m_Buffer;
     std::ostream m_Stream;
 };

@@ -48,8 +48,6 @@ constexpr long NO_SUCH_BAND = 910719;
 constexpr long NO_GEOTRANSFORM = 910720;
 /// The raster's geotransform is rotated, or runs from east to west.
 constexpr long GEOTRANSFORM_ROTATED = 910721;
-/// A line of x y z text is malformed.
-constexpr long TEXT_MALFORMED = 910722;
 /// The output's name says no format the writer knows (and none was given).
 constexpr long FORMAT_UNKNOWN = 910723;
 /// The output cannot be created (missing folder, no permission, no driver).

@@ -19,14 +19,16 @@ namespace TQTIN_3_12_0 {
 ///   columns): one sounding per point, multipoints split;
 /// - rasters GDAL reads (BAG, GeoTIFF, netCDF, ESRI ASCII grids): one
 ///   sounding at the centre of every cell that has a value;
-/// - x y z text (files ending in .xyz, .txt, .dat or .pts): three numbers per
-///   line separated by blanks, commas or semicolons; further columns, blank
-///   lines, lines starting with '#' and a header line are passed over.
+/// - x y z text (files ending in .xyz, .txt, .dat or .pts), read by
+///   TUVIKSoundingTextReader: x y z [id] a line separated by blanks, tabs,
+///   commas or semicolons, or the columns named by xField, yField and
+///   depthField when all three are given; its refusals are its own statuses
+///   (TUVIKSelectionStatus::TEXT_*).
 ///
 /// Every sounding's z is a depth, positive down, whatever the file's own
 /// convention, which the options state. Identifiers: the cell's index
-/// (row * columns + column, rows from the top) for rasters, the order of
-/// reading from 0 otherwise. The coordinate system is the file's (through its
+/// (row * columns + column, rows from the top) for rasters, the text's own
+/// when it has an id column, the order of reading from 0 otherwise. The coordinate system is the file's (through its
 /// spatial reference) unless one is given; text, and files without one, get a
 /// local system of metres. The system gets a scaler chosen from the
 /// soundings' extent, as TUVIKOgrLayerReader chooses one, so that the source
@@ -51,7 +53,7 @@ public:
         /// The field holding the value; empty for the points' z, or a field
         /// named DEPTH (in any case) for 2-D points.
         std::string depthField;
-        /// CSV only: the columns of x and y; empty for x/lon*/easting and y/lat*/northing.
+        /// CSV and text: the columns of x and y; empty for x/lon*/easting and y/lat*/northing.
         std::string xField;
         std::string yField;
         /// The raster band, from 1.
@@ -74,7 +76,7 @@ public:
         bool negated = false;            ///< the file's values were elevations, their sign turned
         double resolution = 0.0;         ///< resolution of the scaler's x and y
         double zResolution = 0.0;        ///< resolution of the scaler's depths
-        std::size_t failedLine = 0;      ///< text: the 1-based line of a TEXT_MALFORMED failure
+        std::size_t failedLine = 0;      ///< text: the 1-based line at fault of a refusal
         std::int64_t failedFeature = -1; ///< vector: the feature id at which a read stopped
     };
 
