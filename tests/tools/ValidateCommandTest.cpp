@@ -25,7 +25,7 @@ std::string contentOf(const std::string &path)
 tqtest::ToolRun runValidate(const std::string &name, const std::string &survey, const std::string &kept,
                             std::string arguments)
 {
-    const std::string base = testing::TempDir() + "tqtools3d_" + name;
+    const std::string base = tqtest::runFolder() + "tqtools3d_" + name;
     std::ofstream(base + ".kept") << kept;
     std::remove((base + ".json").c_str());
     std::remove((base + ".failures").c_str());
@@ -69,6 +69,21 @@ TEST(validate, PassesWhatSelectKeptOnceTheShoalIsIn)
     EXPECT_NE(run.output.find("result: passes\n"), std::string::npos) << run.output;
 }
 
+TEST(validate, RadiiAreLengthsOnTheGroundInAProjection)
+{
+    // At 51.5 degrees north Web Mercator stretches ground lengths about 1.6
+    // times: 4 projected metres are within a ground radius of 3 m, not in a
+    // local system of metres.
+    const std::string survey = "0 6711000 5 0\n4 6711000 7 1\n";
+    const std::string arguments = "--ground --radius=-inf:inf:3 --scale 1000";
+    const tqtest::ToolRun mercator =
+        runValidate("validate_mercator", survey, "0 6711000 5 0\n", arguments + " --crs EPSG:3857");
+    EXPECT_EQ(mercator.exitCode, 0) << mercator.errors << mercator.output;
+    const tqtest::ToolRun local = runValidate("validate_local", survey, "0 6711000 5 0\n", arguments);
+    EXPECT_EQ(local.exitCode, 1) << local.errors;
+    EXPECT_NE(local.output.find("uncovered soundings: 1"), std::string::npos) << local.output;
+}
+
 TEST(validate, RefusesUnreadableInput)
 {
     const tqtest::ToolRun bad = runValidate("validate_bad", SURVEY, "0 0 x 0\n", "");
@@ -77,6 +92,9 @@ TEST(validate, RefusesUnreadableInput)
     EXPECT_FALSE(bad.outputExists);
     const tqtest::ToolRun radius = runValidate("validate_bad_radius", SURVEY, "0 0 10 0\n", "--radius 1:2");
     EXPECT_EQ(radius.exitCode, 2);
+    const tqtest::ToolRun geographic = runValidate("validate_geographic", SURVEY, "0 0 10 0\n", "--crs EPSG:4326");
+    EXPECT_EQ(geographic.exitCode, 2);
+    EXPECT_NE(geographic.errors.find("projected"), std::string::npos) << geographic.errors;
 }
 
 } // namespace

@@ -176,18 +176,35 @@ int runValidate(const Options &options)
                   << describeStatus(system.getStatus()) << ")\n";
         return ExitCode::BAD_INPUT;
     }
+    if (system.isGeographic()) {
+        std::cerr << name << "give the soundings in a projected or local coordinate system\n";
+        return ExitCode::BAD_INPUT;
+    }
     system.setScaler(
         TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, options.resolution, options.resolution, options.depthResolution));
 
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(survey));
+    // Radii and the edge tolerance are lengths on the ground, as select
+    // measures them: the projection's scale at the survey's centre turns them
+    // into projected lengths.
+    double groundScale = 1.0;
+    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
+    source.getExtent(extent);
+    double meridional = 1.0, parallel = 1.0;
+    if (!extent.isEmpty() &&
+        system.getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)), 0.5 * (extent.getMin(1) + extent.getMax(1)),
+                               meridional, parallel) == 0)
+        groundScale = 0.5 * (meridional + parallel);
+    for (TUVIKArray<double> &row : table)
+        row[2] = (options.groundRadii ? row[2] : row[2] * options.scale / 1000.0) * groundScale;
     const TUVIKSoundingSuppression::Bias_Type bias =
         options.z == "depth" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
     TUVIKSelectionValidator validator(source, bias, options.scale);
     long status = validator.getStatus();
     if (status == 0)
-        status = validator.setEdgeTolerance(options.edgeTolerance);
+        status = validator.setEdgeTolerance(options.edgeTolerance * groundScale);
     if (status == 0 && options.mode == "radius")
-        status = validator.setRadiusMode(table, options.groundRadii);
+        status = validator.setRadiusMode(table, true);
     TUVIKValidationReport report;
     if (status == 0)
         status = validator.validate(kept, report);
