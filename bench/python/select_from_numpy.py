@@ -78,7 +78,9 @@ def main(argv):
     print(f"{args.soundings} soundings, {len(kept)} kept, best of {args.repeats}")
     print(f"  C++ library, soundings in memory: {cpp_best:.3f} s")
     print(f"  Python, NumPy arrays:             {python_best:.3f} s ({read_best:.3f} s reading the arrays)")
-    print(f"  ratio Python / C++: {python_best / cpp_best:.3f} (target at most 1.1)")
+    # Below a million soundings fixed costs weigh too much for the target to mean anything.
+    target = " (target at most 1.1)" if args.soundings >= 1_000_000 else " (smoke size: no target)"
+    print(f"  ratio Python / C++: {python_best / cpp_best:.3f}{target}")
     return 0
 
 

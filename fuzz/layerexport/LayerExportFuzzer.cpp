@@ -695,7 +695,7 @@ private:
                             nodes.push_back(&point);
             if (nodes.empty())
                 continue;
-            if (!m_Scaler)
+            if (!m_Usable)
                 return ExportStatus::NO_SCALER;
             for (const TUVIKFileLayer::RawPosition *point : nodes) {
                 if (const long status = read(SYM_READ + kind))

@@ -300,6 +300,8 @@ std::vector<long> expectedRefusals(double elementSize, const Box &extent, unsign
 {
     if (!(elementSize > 0.0) || !std::isfinite(elementSize))
         return {Status::ELEMENT_SIZE_INVALID};
+    if (std::isnan(b) || b < 0.0)
+        return {Status::BUFFER_INVALID};
     std::vector<long> refusals;
     const double x0 = extent.getMin(0), y0 = extent.getMin(1), x1 = extent.getMax(0), y1 = extent.getMax(1);
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) ||
@@ -307,7 +309,7 @@ std::vector<long> expectedRefusals(double elementSize, const Box &extent, unsign
         refusals.push_back(Status::EXTENT_NOT_FINITE);
     if (x1 < x0 || y1 < y0)
         refusals.push_back(Status::EXTENT_EMPTY);
-    if (maxPoints == 0 && !(b > 0.0))
+    if (maxPoints == 0 && b == 0.0)
         refusals.push_back(Status::BUDGET_TOO_SMALL);
     return refusals;
 }

@@ -3,7 +3,6 @@
 #include <tqtools3d/height/TUVIKHeightStatus.h>
 
 #include <cfloat>
-#include <new>
 
 namespace TQTIN_3_12_0 {
 
@@ -36,11 +35,7 @@ void TUVIKHeightSource::copyCoordSystem(const TUVIKCoordSystem &coordSys)
         setStatus(Status::COORDSYS_IN_ERROR);
         return;
     }
-    m_CoordSys = new (std::nothrow) TUVIKCoordSystem(coordSys);
-    if (m_CoordSys.isEmpty()) {
-        setStatus(Status::COORDSYS_NOT_COPIED);
-        return;
-    }
+    m_CoordSys = new TUVIKCoordSystem(coordSys);
     if (m_CoordSys->getStatus() != 0)
         setStatus(Status::COORDSYS_COPY_IN_ERROR);
 }

@@ -2,6 +2,7 @@
 // each with the value of one database attribute as its third coordinate.
 #include <tqtools3d/layerexport/TUVIKLayerExporter.h>
 
+#include "GeometryExport.h"
 #include "LookupStatement.h"
 #include "PointKinds.h"
 #include "QueryLists.h"
@@ -79,6 +80,22 @@ std::uint32_t firstKeyWithText(const std::vector<std::string> &keyTexts, int cou
     return NOT_FOUND;
 }
 
+// True when the attribute table exists and `attribute`, written as the lookup
+// writes it, reads none of its columns: the lookup would hand back a literal
+// (5, NULL, CURRENT_DATE) as every point's height, or nothing. Asked of the
+// schema, not by a statement. What the lookup itself refuses or cannot run
+// (no database, a name other than letters, digits and underscores, no such
+// table) is left to it: those batches yield no points.
+bool isNotAColumn(const TUVIKPP_3_12_0::TUVIKFileLayer &layer, const TUVIKUString &attribute)
+{
+    const TUVIKDBAttributes *attributes = layer.getTextualAttributes().getDBAttributes();
+    const TUVIKDBConnection *connection = attributes ? attributes->getConnection() : nullptr;
+    const char *table = attributes ? attributes->getTableName(0) : nullptr;
+    if (!connection || !table || !isPlainAttributeName(attribute))
+        return false;
+    return connection->classifyUnquotedName(table, attribute.c_str()) == TUVIKDBConnection::UnquotedName::NotAColumn;
+}
+
 } // namespace
 
 long TUVIKLayerExporter::layerAttribSplit(TUVIKImporter &importer, ioprocclass &source, const TUVIKUString &attribute)
@@ -127,9 +144,11 @@ long TUVIKLayerExporter::procPoints(const LayerPointKind &kind, TUVIKImporter &i
 {
     if (nodes.isEmpty())
         return 0;
-    const TUVIKScaler *scaler = m_Layer->getCoSys().getScaler();
+    const TUVIKScaler *scaler = usableScaler(m_Layer->getCoSys());
     if (!scaler)
         return TUVIKLayerExportStatus::NO_SCALER;
+    if (isNotAColumn(*m_Layer, attribute))
+        return TUVIKLayerExportStatus::NO_SUCH_ATTRIBUTE;
     KeyTexts keyTexts(KEY_BATCH + 1);
     Positions positions(KEY_BATCH + 1);
     Positions points(KEY_BATCH + 1);

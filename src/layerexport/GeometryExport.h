@@ -31,8 +31,12 @@ inline long exportRawPoint(const TUVIKPP_3_12_0::TUVIKArray<long> &raw, TUVIKImp
         return 0;
     const bool withZ = raw.size() > 2;
     vertex.setSize(withZ ? 3 : 2);
-    vertex[0] = scaler->toReal(raw[0], 0);
-    vertex[1] = scaler->toReal(raw[1], 1);
+    // Both values first, then both stores: the stores do not make the
+    // compiler read the scaler again, so x and y leave as one pair.
+    const double x = scaler->toReal(raw[0], 0);
+    const double y = scaler->toReal(raw[1], 1);
+    vertex[0] = x;
+    vertex[1] = y;
     if (withZ)
         vertex[2] = scaler->toReal(raw[2], 2);
     return importer.point(vertex);

@@ -1,5 +1,7 @@
 #include "PointFeatureExport.h"
 
+#include "GeometryExport.h"
+
 #include <tqtools3d/layerexport/TUVIKLayerExportStatus.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 
@@ -17,7 +19,8 @@ long exportPoints(const LayerPointKind &kind, TUVIKImporter &importer, TUVIKPP_3
 {
     if (nodes.isEmpty())
         return 0;
-    const TUVIKScaler *scaler = coSys.getScaler();
+    // A scaler in error would send NaN or infinite positions as if converted.
+    const TUVIKScaler *scaler = usableScaler(coSys);
     if (!scaler)
         return TUVIKLayerExportStatus::NO_SCALER;
     TUVIKArray<double> point(3);
@@ -31,8 +34,11 @@ long exportPoints(const LayerPointKind &kind, TUVIKImporter &importer, TUVIKPP_3
             return TUVIKLayerExportStatus::NO_POINT_GEOMETRY;
         const bool withZ = (record->getFlags() & FeatureStruct::FLAG_HAS_Z) != 0;
         point.setSize(withZ ? 3 : 2);
-        point[0] = scaler->toReal(readInt32(geometry, kind.xOffset), 0);
-        point[1] = scaler->toReal(readInt32(geometry, kind.yOffset), 1);
+        // Both values before both stores, as for the vertices of lines.
+        const double x = scaler->toReal(readInt32(geometry, kind.xOffset), 0);
+        const double y = scaler->toReal(readInt32(geometry, kind.yOffset), 1);
+        point[0] = x;
+        point[1] = y;
         if (withZ)
             point[2] = scaler->toReal(readInt32(geometry, kind.zOffset), 2);
         (importer.*kind.start)();

@@ -89,6 +89,12 @@ void TUVIKSoundingPartition::setMaxNumPoints(unsigned long maxNumPoints)
 
 long TUVIKSoundingPartition::calcPartitions()
 {
+    // A buffer that is not a number counts no sounding anywhere, and a
+    // negative one misses those near the edges: either would accept covers
+    // on counts that are wrong.
+    const double buffer = getBufferSize();
+    if (std::isnan(buffer) || buffer < 0.0)
+        return TUVIKPartitionStatus::BUFFER_INVALID;
     TUVIKnBox<double, 2> extent;
     m_Source.getExtent(extent);
     const double x0 = extent.getMin(0), y0 = extent.getMin(1);
@@ -102,7 +108,7 @@ long TUVIKSoundingPartition::calcPartitions()
     // With no room for a single sounding only the size rule accepts, and it
     // needs a positive buffer; otherwise halving would run down to the
     // spacing of representable coordinates around every sounding.
-    if (m_MaxNumPoints == 0 && !(getBufferSize() > 0.0))
+    if (m_MaxNumPoints == 0 && buffer == 0.0)
         return TUVIKPartitionStatus::BUDGET_TOO_SMALL;
 
     TUVIKPartition first;

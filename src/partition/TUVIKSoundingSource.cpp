@@ -11,26 +11,11 @@ TUVIKSoundingSource::TUVIKSoundingSource(const TUVIKCoordSystem &coordSystem)
         setStatus(m_CoordSystem->getStatus());
 }
 
-TUVIKSoundingSource::TUVIKSoundingSource(TUVIKSoundingSource &other)
-    : TUVIKObject(other), m_CoordSystem(other.m_CoordSystem)
-{
-    other.m_CoordSystem = nullptr;
-}
+TUVIKSoundingSource::TUVIKSoundingSource(TUVIKSoundingSource &other) = default;
 
-TUVIKSoundingSource &TUVIKSoundingSource::operator=(TUVIKSoundingSource &other)
-{
-    if (this == &other)
-        return *this;
-    TUVIKObject::operator=(other);
-    TUVIKCoordSystem *old = m_CoordSystem;
-    m_CoordSystem = other.m_CoordSystem;
-    other.m_CoordSystem = nullptr;
-    if (old != m_CoordSystem)
-        delete old;
-    return *this;
-}
+TUVIKSoundingSource &TUVIKSoundingSource::operator=(TUVIKSoundingSource &other) = default;
 
-TUVIKSoundingSource::~TUVIKSoundingSource() { delete m_CoordSystem; }
+TUVIKSoundingSource::~TUVIKSoundingSource() = default;
 
 unsigned long TUVIKSoundingSource::getNumSoundingGroups() const { return 1; }
 

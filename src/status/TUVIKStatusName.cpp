@@ -38,7 +38,6 @@ constexpr Entry ENTRIES[] = {
 
     TQ_STATUS(TUVIKImportStatus, ATTRIBUTE_NOT_FOUND, "no attribute mapping has that name"),
 
-    TQ_STATUS(TUVIKHeightStatus, COORDSYS_NOT_COPIED, "no copy of the coordinate system could be made"),
     TQ_STATUS(TUVIKHeightStatus, COORDSYS_COPY_IN_ERROR, "the copy of the coordinate system is in error"),
     TQ_STATUS(TUVIKHeightStatus, COORDSYS_IN_ERROR, "the coordinate system is in error"),
     TQ_STATUS(TUVIKHeightStatus, LINE_TOO_SHORT, "the line has fewer than 2 vertices"),
@@ -62,6 +61,7 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKLayerExportStatus, NO_COVER, "the layer has no cover"),
     TQ_STATUS(TUVIKLayerExportStatus, NO_SCALER, "the layer's coordinate system has no usable scaler"),
     TQ_STATUS(TUVIKLayerExportStatus, NO_POINT_GEOMETRY, "a point feature has no geometry"),
+    TQ_STATUS(TUVIKLayerExportStatus, NO_SUCH_ATTRIBUTE, "the attribute is not a column of the attribute table"),
 
     TQ_STATUS(TUVIKPartitionStatus, SOUNDING_OUT_OF_RANGE,
               "a sounding is not finite or does not fit the 32-bit grid of its partition"),
@@ -71,6 +71,7 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKPartitionStatus, BUDGET_TOO_SMALL, "the memory budget holds no sounding"),
     TQ_STATUS(TUVIKPartitionStatus, SOUNDING_NOT_FINITE, "a sounding's x, y or z is not a finite number"),
     TQ_STATUS(TUVIKPartitionStatus, TOO_MANY_SOUNDINGS, "more soundings than a 32-bit count can hold"),
+    TQ_STATUS(TUVIKPartitionStatus, BUFFER_INVALID, "the buffer size is negative or not a number"),
 
     TQ_STATUS(TUVIKSelectionStatus, TEXT_NOT_TEXT, "the input holds NUL bytes or bytes that are not UTF-8: binary"),
     TQ_STATUS(TUVIKSelectionStatus, TEXT_FIELD_COUNT, "a line holds too few fields, or too many for x, y, z and an id"),

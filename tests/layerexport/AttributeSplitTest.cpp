@@ -257,6 +257,29 @@ TEST(AttributeSplit, AttributeNamesOtherThanLettersDigitsAndUnderscoresRunNoStat
     EXPECT_EQ(db.importer.calls, (Calls{"startImport", "startSounding", "point 1 2 8", "endSounding", "endImport"}));
 }
 
+TEST(AttributeSplit, AttributeNamesThatReadNoColumnAreRefused)
+{
+    // Each would stand in the statement as a literal or an unknown name, and
+    // a literal would arrive as every point's height.
+    const char *refused[] = {"5", "1e3", "NULL", "CURRENT_DATE", "FALSE", "height"};
+    for (const char *name : refused) {
+        SCOPED_TRACE(name);
+        AttributeLayer db;
+        ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, "a", 1, 2, 0, false), 0);
+        db.addRow("'a'", "1");
+        EXPECT_EQ(db.run(name), ExportStatus::NO_SUCH_ATTRIBUTE);
+        EXPECT_TRUE(db.statements.empty());
+        EXPECT_EQ(db.importer.calls, (Calls{"startImport"}));
+        EXPECT_EQ(db.layer.closes, db.layer.opens);
+    }
+    // Column names are matched as the statement matches them, without regard to case.
+    AttributeLayer db;
+    ASSERT_EQ(addPoint(db.layer, TUVIKFileLayer::POINT_SOUNDING, "a", 1, 2, 0, false), 0);
+    db.addRow("'a'", "7");
+    EXPECT_EQ(db.run("DEPTH"), 0);
+    EXPECT_EQ(db.importer.calls, (Calls{"startImport", "startSounding", "point 1 2 7", "endSounding", "endImport"}));
+}
+
 TEST(AttributeSplit, SchemaTypeChoosesTheKind)
 {
     struct Case {
@@ -348,11 +371,14 @@ TEST(AttributeSplit, FailuresOfTheSourceAndTheImporterEndTheExport)
     EXPECT_EQ(failing.calls,
               (Calls{"startImport", "startSounding", "point 0 0 1", "endSounding", "startSounding", "point 1 1 1"}));
 
-    // Without a scaler the positions cannot be converted.
-    TestLayer noScaler(TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
-    noScaler.coverAll();
-    ASSERT_EQ(addPoint(noScaler, TUVIKFileLayer::POINT_SOUNDING, "a", 1, 1, 0, false), 0);
-    RecordingImporter importer;
-    EXPECT_EQ(TUVIKLayerExporter(noScaler).exportTo(importer, TUVIKUString("depth")), ExportStatus::NO_SCALER);
-    EXPECT_EQ(importer.calls, (Calls{"startImport"}));
+    // Without a usable scaler (none, or one in error) the positions cannot be converted.
+    for (const TUVIKPP_3_12_0::TUVIKCoordSystem &coSys :
+         {TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(), scaledSystem(0, 0, 0, 0, 1, 1)}) {
+        AttributeLayer unscaled(TUVIKFLSchemaConfig::TYPE_SOUNDINGS, "id", "soundings", coSys);
+        ASSERT_EQ(addPoint(unscaled.layer, TUVIKFileLayer::POINT_SOUNDING, "a", 1, 1, 0, false), 0);
+        unscaled.addRow("'a'", "1");
+        EXPECT_EQ(unscaled.run(), ExportStatus::NO_SCALER);
+        EXPECT_EQ(unscaled.importer.calls, (Calls{"startImport"}));
+        EXPECT_TRUE(unscaled.statements.empty());
+    }
 }

@@ -139,36 +139,40 @@ TEST(TUVIKLayerExporter, PointFeaturesFollowTheirFlagWordAndScaler)
                                                "startSounding", "point 50 100", "endSounding", "endImport"}));
 }
 
-TEST(TUVIKLayerExporter, WithoutAUsableScalerLinesLoseTheirVerticesAndPointsNeedAScaler)
+TEST(TUVIKLayerExporter, WithoutAUsableScalerLinesLoseTheirVerticesAndPointsEndTheExport)
 {
-    // A scaler in error (x resolution 0): lines and polygons lose their
-    // vertices, point features are still converted with it.
-    TestLayer inError(scaledSystem(5, 6, 0, 0, 1, 1), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
-    ASSERT_NE(inError.getCoSys().getScaler()->getStatus(), 0);
-    inError.coverAll();
-    ASSERT_EQ(inError.addLine({1, 2, 3, 4}, 2), 0);
-    ASSERT_EQ(inError.addPolygon({0, 0, 1, 0, 1, 1}, {{0, 0, 1, 1, 1, 0}}, 2), 0);
-    ASSERT_EQ(addPoint(inError, TUVIKFileLayer::POINT_SOUNDING, "s", 10, 20, 0, false), 0);
-    const Exported converted = exportLayer(inError);
-    EXPECT_EQ(converted.status, 0);
-    EXPECT_EQ(converted.calls,
-              (Calls{"startImport", "startLine", "endLine", "startPoly", "startPolyIsland", "endPolyIsland", "endPoly",
-                     "startSounding", "point 5 26", "endSounding", "endImport"}));
+    // Lines and polygons lose their vertices; a point feature ends the export
+    // with a clear status, its position cannot be converted. A scaler in error
+    // (here x resolution 0) counts as none: it would send unusable positions
+    // (NaN or infinite ones from unusable values) as if converted.
+    struct Case {
+        const char *name;
+        TUVIKCoordSystem coSys;
+    };
+    const Case cases[] = {
+        {"scaler in error", scaledSystem(5, 6, 0, 0, 1, 1)},
+        {"no scaler", TUVIKCoordSystem::makeLocal()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestLayer layer(c.coSys, TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
+        layer.coverAll();
+        ASSERT_EQ(layer.addLine({1, 2, 3, 4}, 2), 0);
+        ASSERT_EQ(layer.addPolygon({0, 0, 1, 0, 1, 1}, {{0, 0, 1, 1, 1, 0}}, 2), 0);
+        const Exported shapesOnly = exportLayer(layer);
+        EXPECT_EQ(shapesOnly.status, 0);
+        const Calls shapeCalls{"startImport",     "startLine",     "endLine", "startPoly",
+                               "startPolyIsland", "endPolyIsland", "endPoly"};
+        Calls whole = shapeCalls;
+        whole.push_back("endImport");
+        EXPECT_EQ(shapesOnly.calls, whole);
 
-    // No scaler at all: lines as above, and a point feature ends the export
-    // with a clear status (its position cannot be converted).
-    TestLayer noScaler(TUVIKCoordSystem::makeLocal(), TUVIKFLSchemaConfig::TYPE_SOUNDINGS);
-    noScaler.coverAll();
-    ASSERT_EQ(noScaler.addLine({1, 2, 3, 4}, 2), 0);
-    const Exported linesOnly = exportLayer(noScaler);
-    EXPECT_EQ(linesOnly.status, 0);
-    EXPECT_EQ(linesOnly.calls, (Calls{"startImport", "startLine", "endLine", "endImport"}));
-
-    ASSERT_EQ(addPoint(noScaler, TUVIKFileLayer::POINT_SOUNDING, "s", 10, 20, 0, false), 0);
-    const Exported stopped = exportLayer(noScaler);
-    EXPECT_EQ(stopped.status, ExportStatus::NO_SCALER);
-    EXPECT_EQ(stopped.calls, (Calls{"startImport", "startLine", "endLine"}));
-    EXPECT_EQ(noScaler.closes, noScaler.opens);
+        ASSERT_EQ(addPoint(layer, TUVIKFileLayer::POINT_SOUNDING, "s", 10, 20, 0, false), 0);
+        const Exported stopped = exportLayer(layer);
+        EXPECT_EQ(stopped.status, ExportStatus::NO_SCALER);
+        EXPECT_EQ(stopped.calls, shapeCalls);
+        EXPECT_EQ(layer.closes, layer.opens);
+    }
 }
 
 TEST(TUVIKLayerExporter, SkippedAndEmptyFeaturesProduceNoCalls)

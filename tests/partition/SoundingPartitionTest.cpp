@@ -61,6 +61,15 @@ std::vector<Cover> coversOf(const TUVIKSoundingPartition &partitioner)
 
 Box grown(const Cover &cover, double b) { return Box(cover[0] - b, cover[1] - b, cover[2] + b, cover[3] + b); }
 
+// Adds `count` soundings at uniform random positions of the square [0, side]², with identifiers 0 to count - 1.
+void addUniform(MemorySoundingSource &source, std::uint64_t seed, int count, double side)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, side);
+    for (int i = 0; i < count; ++i)
+        source.add(unit(rng), unit(rng), 0, i);
+}
+
 void useExtent(MemorySoundingSource &source, const Cover &extent)
 {
     source.useExtentOverride = true;
@@ -166,10 +175,7 @@ TEST(SoundingPartition, BufferZonesAreCountedInEveryPartitionTheyReach)
 TEST(SoundingPartition, APartitionSmallerThanTheBufferIsAcceptedHoweverCrowded)
 {
     MemorySoundingSource source;
-    std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int i = 0; i < 100; ++i)
-        source.add(unit(rng), unit(rng), 0, i);
+    addUniform(source, 11, 100, 1.0);
     useExtent(source, {0, 0, 1, 1});
 
     TestPartitioner wide = withMaxPoints(source, 4, 2.0);
@@ -206,15 +212,13 @@ TEST(SoundingPartition, ABudgetOfZeroLeavesOnlyTheSizeRule)
 
 TEST(SoundingPartition, ABudgetOfZeroWithoutABufferCannotAcceptAnything)
 {
-    for (const double buffer : {0.0, -1.0, std::nan("")}) {
-        MemorySoundingSource source;
-        source.add(0, 0, 0, 1);
-        source.add(4, 4, 0, 2);
-        TestPartitioner partitioner(source, 0, 36.0, buffer);
-        EXPECT_EQ(partitioner.init(), Status::BUDGET_TOO_SMALL) << buffer;
-        EXPECT_EQ(partitioner.getNumPartitions(), 0u);
-        EXPECT_TRUE(source.countBoxes.empty());
-    }
+    MemorySoundingSource source;
+    source.add(0, 0, 0, 1);
+    source.add(4, 4, 0, 2);
+    TestPartitioner partitioner(source, 0, 36.0, 0.0);
+    EXPECT_EQ(partitioner.init(), Status::BUDGET_TOO_SMALL);
+    EXPECT_EQ(partitioner.getNumPartitions(), 0u);
+    EXPECT_TRUE(source.countBoxes.empty());
 }
 
 TEST(SoundingPartition, MaximumFromTheBudgetAtThirtySixBytes)
@@ -253,32 +257,37 @@ TEST(SoundingPartition, InitCallsTheDerivedMaximumAndStopsOnItsStatus)
     EXPECT_TRUE(source.countBoxes.empty());
 }
 
-TEST(SoundingPartition, UnusableElementSizesAndExtentsAreRefused)
+TEST(SoundingPartition, UnusableElementSizesBuffersAndExtentsAreRefused)
 {
     const double nan = std::nan("");
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char *name;
         double elementSize;
+        double buffer;
         Box extent;
         long status;
     };
     const Case cases[] = {
-        {"zero element size", 0.0, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
-        {"negative element size", -36.0, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
-        {"element size NaN", nan, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
-        {"element size infinite", inf, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
-        {"extent NaN", 36.0, Box(0, nan, 1, 1), Status::EXTENT_NOT_FINITE},
-        {"extent infinite", 36.0, Box(0, 0, inf, 1), Status::EXTENT_NOT_FINITE},
-        {"extent wider than a double", 36.0, Box(-DBL_MAX, 0, DBL_MAX, 1), Status::EXTENT_NOT_FINITE},
-        {"empty extent of no soundings", 36.0, Box(), Status::EXTENT_EMPTY},
-        {"extent inverted in y", 36.0, Box(0, 1, 1, 0), Status::EXTENT_EMPTY},
+        {"zero element size", 0.0, 0.0, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
+        {"negative element size", -36.0, 0.0, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
+        {"element size NaN", nan, 0.0, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
+        {"element size infinite", inf, 0.0, Box(0, 0, 1, 1), Status::ELEMENT_SIZE_INVALID},
+        {"extent NaN", 36.0, 0.0, Box(0, nan, 1, 1), Status::EXTENT_NOT_FINITE},
+        {"extent infinite", 36.0, 0.0, Box(0, 0, inf, 1), Status::EXTENT_NOT_FINITE},
+        {"extent wider than a double", 36.0, 0.0, Box(-DBL_MAX, 0, DBL_MAX, 1), Status::EXTENT_NOT_FINITE},
+        {"empty extent of no soundings", 36.0, 0.0, Box(), Status::EXTENT_EMPTY},
+        {"extent inverted in y", 36.0, 0.0, Box(0, 1, 1, 0), Status::EXTENT_EMPTY},
+        // A NaN buffer would count nothing and a negative one miss the soundings near edges.
+        {"buffer NaN", 36.0, nan, Box(0, 0, 1, 1), Status::BUFFER_INVALID},
+        {"buffer negative", 36.0, -0.25, Box(0, 0, 1, 1), Status::BUFFER_INVALID},
+        {"buffer minus infinity", 36.0, -inf, Box(0, 0, 1, 1), Status::BUFFER_INVALID},
     };
     for (const Case &c : cases) {
         MemorySoundingSource source;
         source.add(0.5, 0.5, 0, 1);
         useExtent(source, {c.extent.getMin(0), c.extent.getMin(1), c.extent.getMax(0), c.extent.getMax(1)});
-        TestPartitioner partitioner(source, 1, c.elementSize, 0.0);
+        TestPartitioner partitioner(source, 1, c.elementSize, c.buffer);
         EXPECT_EQ(partitioner.init(), c.status) << c.name;
         EXPECT_EQ(partitioner.getNumPartitions(), 0u) << c.name;
         EXPECT_TRUE(source.countBoxes.empty()) << c.name;
@@ -288,10 +297,7 @@ TEST(SoundingPartition, UnusableElementSizesAndExtentsAreRefused)
 TEST(SoundingPartition, ASecondInitAppendsTheSamePartitions)
 {
     MemorySoundingSource source;
-    std::mt19937_64 rng(5);
-    std::uniform_real_distribution<double> unit(0.0, 100.0);
-    for (int i = 0; i < 500; ++i)
-        source.add(unit(rng), unit(rng), 0, i);
+    addUniform(source, 5, 500, 100.0);
     TestPartitioner partitioner = withMaxPoints(source, 40, 1.0);
     ASSERT_EQ(partitioner.init(), 0);
     const std::vector<Cover> first = coversOf(partitioner);
@@ -305,10 +311,7 @@ TEST(SoundingPartition, ASecondInitAppendsTheSamePartitions)
 TEST(SoundingPartition, ASourceFailureEndsTheRunAndKeepsWhatWasAccepted)
 {
     MemorySoundingSource source;
-    std::mt19937_64 rng(9);
-    std::uniform_real_distribution<double> unit(0.0, 100.0);
-    for (int i = 0; i < 300; ++i)
-        source.add(unit(rng), unit(rng), 0, i);
+    addUniform(source, 9, 300, 100.0);
     TestPartitioner complete = withMaxPoints(source, 30, 0.0);
     ASSERT_EQ(complete.init(), 0);
     const std::vector<Cover> all = coversOf(complete);

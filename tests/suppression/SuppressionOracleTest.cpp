@@ -104,92 +104,59 @@ std::vector<std::int64_t> sortedIds(const std::vector<Sounding> &soundings)
     return ids;
 }
 
-} // namespace
+// A mode of the suppression as the oracle sees it, and the survey it is
+// checked on.
+struct Mode {
+    const char *name;
+    bool overplot;          ///< label footprints decide, else radii by depth band
+    std::size_t soundings;  ///< in the survey
+    int side;               ///< of the survey's square, in metres
+    std::size_t fewestKept; ///< a run that keeps fewer has gone wrong
+};
 
-TEST(TUVIKSoundingSuppressionOracle, RadiusModeMatchesBruteForceOnOnePartition)
-{
-    for (const std::uint64_t seed : SEEDS) {
-        for (const Bias bias : BIASES) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
-            const Survey survey = randomSurvey(seed, 3000, 400, 1);
+const Mode MODES[] = {{"radius", false, 3000, 400, 300}, {"overplot", true, 2000, 300, 100}};
 
-            // Brute force: every sounding against every one kept before it.
-            std::vector<Sounding> expected;
-            for (const Sounding &candidate : competitionOrder(survey.soundings, bias)) {
-                const bool suppressed = std::any_of(expected.begin(), expected.end(), [&](const Sounding &kept) {
-                    const double r = bandRadius(kept.position.z);
-                    return squaredDistance(candidate, kept) <= r * r;
-                });
-                if (!suppressed)
-                    expected.push_back(candidate);
-            }
-
-            MemorySoundingSource source(metresWithScaler());
-            fill(source, survey);
-            TUVIKSoundingSuppression suppression(source, bias, 100, nullptr);
-            ASSERT_EQ(suppression.setRadiusMode(bands(), 1.0, true), 0);
-            ASSERT_EQ(suppression.process(), 0);
-            ASSERT_EQ(suppression.getNumPartitions(), 1u);
-            std::vector<Sounding> kept;
-            suppression.getAllSoundings(kept);
-            ASSERT_EQ(sortedIds(kept), sortedIds(expected));
-            EXPECT_GT(kept.size(), 300u);
-            EXPECT_LT(kept.size(), 2700u);
-
-            // Every sounding left out lies within the radius of a reported one.
-            std::set<std::int64_t> reported;
-            for (const Sounding &s : kept)
-                reported.insert(s.id);
-            for (const Sounding &s : survey.soundings) {
-                if (reported.count(s.id) != 0)
-                    continue;
-                EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
-                                        [&](const Sounding &k) {
-                                            const double r = bandRadius(k.position.z);
-                                            return squaredDistance(s, k) <= r * r;
-                                        }))
-                    << "sounding " << s.id;
-            }
-        }
+// What decides between two soundings of one survey in a mode: the radius of
+// the earlier winner's depth band, or whether their labels meet.
+class Rule {
+public:
+    Rule(const Mode &mode, const Labels &labels, const Survey &survey) : m_Mode(mode), m_Labels(labels)
+    {
+        if (mode.overplot)
+            for (const Sounding &s : survey.soundings)
+                m_Footprints[s.id] = labels.footprints(s);
     }
-}
 
-TEST(TUVIKSoundingSuppressionOracle, OverplotModeMatchesBruteForceOnOnePartition)
-{
-    const Labels labels;
-    for (const std::uint64_t seed : SEEDS) {
-        for (const Bias bias : BIASES) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
-            const Survey survey = randomSurvey(seed, 2000, 300, 1);
-
-            std::vector<Sounding> expected;
-            std::vector<std::vector<Box>> keptLabels;
-            for (const Sounding &candidate : competitionOrder(survey.soundings, bias)) {
-                const std::vector<Box> boxes = labels.footprints(candidate);
-                if (std::none_of(keptLabels.begin(), keptLabels.end(),
-                                 [&](const std::vector<Box> &kept) { return overlap(boxes, kept); })) {
-                    expected.push_back(candidate);
-                    keptLabels.push_back(boxes);
-                }
-            }
-
-            MemorySoundingSource source(metresWithScaler());
-            fill(source, survey);
-            TUVIKSoundingSuppression suppression(source, bias, 100, nullptr);
-            ASSERT_EQ(suppression.setOverplotMode(labels.scale, labels.symbols, labels.rounding, labels.attributes,
-                                                  labels.font),
-                      0);
-            ASSERT_EQ(suppression.process(), 0);
-            ASSERT_EQ(suppression.getNumPartitions(), 1u);
-            std::vector<Sounding> kept;
-            suppression.getAllSoundings(kept);
-            ASSERT_EQ(sortedIds(kept), sortedIds(expected));
-            EXPECT_GT(kept.size(), 100u);
-        }
+    long setUp(TUVIKSoundingSuppression &suppression) const
+    {
+        return m_Mode.overplot ? suppression.setOverplotMode(m_Labels.scale, m_Labels.symbols, m_Labels.rounding,
+                                                             m_Labels.attributes, m_Labels.font)
+                               : suppression.setRadiusMode(bands(), 1.0, true);
     }
-}
 
-namespace {
+    /// True when `winner`, kept before `loser` competes, suppresses it.
+    bool suppresses(const Sounding &winner, const Sounding &loser) const
+    {
+        if (m_Mode.overplot)
+            return overlap(m_Footprints.at(winner.id), m_Footprints.at(loser.id));
+        const double r = bandRadius(winner.position.z);
+        return squaredDistance(winner, loser) <= r * r;
+    }
+
+    /// True when two kept soundings stand apart, whichever was decided first.
+    bool apart(const Sounding &a, const Sounding &b) const
+    {
+        if (m_Mode.overplot)
+            return !overlap(m_Footprints.at(a.id), m_Footprints.at(b.id));
+        const double r = std::min(bandRadius(a.position.z), bandRadius(b.position.z));
+        return squaredDistance(a, b) > r * r;
+    }
+
+private:
+    const Mode &m_Mode;
+    const Labels &m_Labels;
+    std::map<std::int64_t, std::vector<Box>> m_Footprints;
+};
 
 // What holds whatever the order of decisions: each reported sounding is an
 // input sounding, reported once, at its position to the scaler's resolution.
@@ -211,59 +178,76 @@ void expectReportedAreInputsOnce(const Survey &survey, const std::vector<Soundin
 
 } // namespace
 
-TEST(TUVIKSoundingSuppressionOracle, RadiusInvariantsOverManyPartitionsAndGroups)
+TEST(TUVIKSoundingSuppressionOracle, EachModeMatchesBruteForceOnOnePartition)
 {
-    for (const std::uint64_t seed : SEEDS) {
-        for (const Bias bias : BIASES) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
-            const Survey survey = randomSurvey(seed, 3000, 400, 3);
-            MemorySoundingSource source(metresWithScaler());
-            source.numGroups = 3;
-            fill(source, survey);
-            // No room for a sounding: partitions are cut down below the buffer width.
-            TUVIKSoundingSuppression suppression(source, bias, 0, nullptr);
-            ASSERT_EQ(suppression.setRadiusMode(bands(), 1.0, true), 0);
-            ASSERT_EQ(suppression.process(), 0);
-            ASSERT_GT(suppression.getNumPartitions(), 100u);
-            std::vector<Sounding> kept;
-            suppression.getAllSoundings(kept);
-            expectReportedAreInputsOnce(survey, kept);
-            EXPECT_GT(kept.size(), 300u);
-            for (std::size_t a = 0; a < kept.size(); ++a)
-                for (std::size_t b = a + 1; b < kept.size(); ++b) {
-                    const double r = std::min(bandRadius(kept[a].position.z), bandRadius(kept[b].position.z));
-                    ASSERT_GT(squaredDistance(kept[a], kept[b]), r * r) << kept[a].id << " and " << kept[b].id;
+    const Labels labels;
+    for (const Mode &mode : MODES) {
+        for (const std::uint64_t seed : SEEDS) {
+            for (const Bias bias : BIASES) {
+                SCOPED_TRACE(testing::Message() << mode.name << " seed " << seed << " bias " << bias);
+                const Survey survey = randomSurvey(seed, mode.soundings, mode.side, 1);
+                const Rule rule(mode, labels, survey);
+
+                // Brute force: every sounding against every one kept before it.
+                std::vector<Sounding> expected;
+                for (const Sounding &candidate : competitionOrder(survey.soundings, bias))
+                    if (std::none_of(expected.begin(), expected.end(),
+                                     [&](const Sounding &kept) { return rule.suppresses(kept, candidate); }))
+                        expected.push_back(candidate);
+
+                MemorySoundingSource source(metresWithScaler());
+                fill(source, survey);
+                TUVIKSoundingSuppression suppression(source, bias, 100, nullptr);
+                ASSERT_EQ(rule.setUp(suppression), 0);
+                ASSERT_EQ(suppression.process(), 0);
+                ASSERT_EQ(suppression.getNumPartitions(), 1u);
+                std::vector<Sounding> kept;
+                suppression.getAllSoundings(kept);
+                ASSERT_EQ(sortedIds(kept), sortedIds(expected));
+                EXPECT_GT(kept.size(), mode.fewestKept);
+                EXPECT_LT(kept.size(), mode.soundings * 9 / 10);
+
+                // Every sounding left out is suppressed by a reported one.
+                std::set<std::int64_t> reported;
+                for (const Sounding &s : kept)
+                    reported.insert(s.id);
+                for (const Sounding &s : survey.soundings) {
+                    if (reported.count(s.id) != 0)
+                        continue;
+                    EXPECT_TRUE(
+                        std::any_of(kept.begin(), kept.end(), [&](const Sounding &k) { return rule.suppresses(k, s); }))
+                        << "sounding " << s.id;
                 }
+            }
         }
     }
 }
 
-TEST(TUVIKSoundingSuppressionOracle, OverplotInvariantsOverManyPartitionsAndGroups)
+TEST(TUVIKSoundingSuppressionOracle, EachModeKeepsItsInvariantsOverManyPartitionsAndGroups)
 {
     const Labels labels;
-    for (const std::uint64_t seed : SEEDS) {
-        for (const Bias bias : BIASES) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " bias " << bias);
-            const Survey survey = randomSurvey(seed, 2000, 300, 3);
-            MemorySoundingSource source(metresWithScaler());
-            source.numGroups = 3;
-            fill(source, survey);
-            TUVIKSoundingSuppression suppression(source, bias, 0, nullptr);
-            ASSERT_EQ(suppression.setOverplotMode(labels.scale, labels.symbols, labels.rounding, labels.attributes,
-                                                  labels.font),
-                      0);
-            ASSERT_EQ(suppression.process(), 0);
-            ASSERT_GT(suppression.getNumPartitions(), 100u);
-            std::vector<Sounding> kept;
-            suppression.getAllSoundings(kept);
-            expectReportedAreInputsOnce(survey, kept);
-            EXPECT_GT(kept.size(), 100u);
-            std::vector<std::vector<Box>> boxes;
-            for (const Sounding &s : kept)
-                boxes.push_back(labels.footprints(s));
-            for (std::size_t a = 0; a < kept.size(); ++a)
-                for (std::size_t b = a + 1; b < kept.size(); ++b)
-                    ASSERT_FALSE(overlap(boxes[a], boxes[b])) << kept[a].id << " and " << kept[b].id;
+    for (const Mode &mode : MODES) {
+        for (const std::uint64_t seed : SEEDS) {
+            for (const Bias bias : BIASES) {
+                SCOPED_TRACE(testing::Message() << mode.name << " seed " << seed << " bias " << bias);
+                const Survey survey = randomSurvey(seed, mode.soundings, mode.side, 3);
+                const Rule rule(mode, labels, survey);
+                MemorySoundingSource source(metresWithScaler());
+                source.numGroups = 3;
+                fill(source, survey);
+                // No room for a sounding: partitions are cut down below the buffer width.
+                TUVIKSoundingSuppression suppression(source, bias, 0, nullptr);
+                ASSERT_EQ(rule.setUp(suppression), 0);
+                ASSERT_EQ(suppression.process(), 0);
+                ASSERT_GT(suppression.getNumPartitions(), 100u);
+                std::vector<Sounding> kept;
+                suppression.getAllSoundings(kept);
+                expectReportedAreInputsOnce(survey, kept);
+                EXPECT_GT(kept.size(), mode.fewestKept);
+                for (std::size_t a = 0; a < kept.size(); ++a)
+                    for (std::size_t b = a + 1; b < kept.size(); ++b)
+                        ASSERT_TRUE(rule.apart(kept[a], kept[b])) << kept[a].id << " and " << kept[b].id;
+            }
         }
     }
 }

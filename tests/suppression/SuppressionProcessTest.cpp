@@ -33,12 +33,17 @@ struct Sounding {
     unsigned long group;
 };
 
+void addAll(MemorySoundingSource &source, const std::vector<Sounding> &soundings)
+{
+    for (const Sounding &s : soundings)
+        source.add(s.x, s.y, s.z, s.id, s.group);
+}
+
 // Runs the radius mode (ground radii in metres) on one partition.
 Ids runRadius(const std::vector<Sounding> &soundings, const TUVIKArray<TUVIKArray<double>> &table, Bias bias)
 {
     MemorySoundingSource source(metresWithScaler());
-    for (const Sounding &s : soundings)
-        source.add(s.x, s.y, s.z, s.id, s.group);
+    addAll(source, soundings);
     TUVIKSoundingSuppression suppression(source, bias, 100, nullptr);
     EXPECT_EQ(suppression.setRadiusMode(table, 1.0, true), 0);
     EXPECT_EQ(suppression.process(), 0);
@@ -138,8 +143,7 @@ TEST(TUVIKSoundingSuppressionProcess, CoreEdgeToleranceAndBufferBand)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         MemorySoundingSource source(metresWithScaler());
-        for (const Sounding &s : c.soundings)
-            source.add(s.x, s.y, s.z, s.id, s.group);
+        addAll(source, c.soundings);
         source.useExtentOverride = true;
         source.extentOverride = TUVIKnBox<double, 2>(0, 0, 30, 30);
         TUVIKSoundingSuppression suppression(source, LOW, 100, nullptr);
@@ -172,8 +176,7 @@ TEST(TUVIKSoundingSuppressionProcess, NeighbouringPartitionsShareTheirEdge)
         SCOPED_TRACE(c.what);
         MemorySoundingSource source(metresWithScaler());
         addCorners(source);
-        for (const Sounding &s : c.soundings)
-            source.add(s.x, s.y, s.z, s.id, s.group);
+        addAll(source, c.soundings);
         TUVIKSoundingSuppression suppression(source, LOW, 0, nullptr);
         ASSERT_EQ(suppression.setRadiusMode(c.table, 1.0, true), 0);
         ASSERT_EQ(suppression.process(), 0);
@@ -199,8 +202,7 @@ TEST(TUVIKSoundingSuppressionProcess, OverplotLabels)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         MemorySoundingSource source(metresWithScaler());
-        for (const Sounding &s : c.soundings)
-            source.add(s.x, s.y, s.z, s.id, s.group);
+        addAll(source, c.soundings);
         TUVIKSoundingSuppression suppression(source, LOW, 100, nullptr);
         ASSERT_EQ(OverplotSetting().apply(suppression), 0);
         ASSERT_EQ(suppression.process(), 0);
@@ -361,8 +363,7 @@ TEST(TUVIKSoundingSuppressionProcess, OuterBoxWithoutWidthOrHeight)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         MemorySoundingSource source(metresWithScaler());
-        for (const Sounding &s : c.soundings)
-            source.add(s.x, s.y, s.z, s.id, s.group);
+        addAll(source, c.soundings);
         TUVIKSoundingSuppression suppression(source, LOW, 100, nullptr);
         ASSERT_EQ(suppression.setRadiusMode(zero, 1.0, true), 0);
         ASSERT_EQ(suppression.getBufferSize(), 0.0);

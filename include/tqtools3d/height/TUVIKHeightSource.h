@@ -32,8 +32,8 @@ public:
     /// larger requests are refused with TOO_MANY_SAMPLES.
     static constexpr unsigned long MAX_SAMPLES = 1ul << 31;
 
-    /// Keeps a copy of `coordSys`; a system in error, or a copy that fails,
-    /// leaves the source in error (122521 to 122523).
+    /// Keeps a copy of `coordSys`; a system in error, or a copy in error,
+    /// leaves the source in error (122522, 122523).
     TUVIKHeightSource(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSys, double dummyValue);
     ~TUVIKHeightSource() override;
 

@@ -4,8 +4,6 @@ namespace TQTIN_3_12_0 {
 
 /// Status codes raised by the height sources. 0 is success.
 namespace TUVIKHeightStatus {
-/// Construction: no copy of the coordinate system could be made.
-constexpr long COORDSYS_NOT_COPIED = 122521;
 /// Construction: the copy of the coordinate system is in error.
 constexpr long COORDSYS_COPY_IN_ERROR = 122522;
 /// Construction: the given coordinate system is in error (or the copied source has none).

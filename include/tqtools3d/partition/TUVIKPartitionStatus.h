@@ -18,6 +18,8 @@ constexpr long BUDGET_TOO_SMALL = 122585;
 constexpr long SOUNDING_NOT_FINITE = 122586;
 /// An in-memory source was given more soundings than a 32-bit count can hold.
 constexpr long TOO_MANY_SOUNDINGS = 122587;
+/// The buffer size of a partitioner is negative or not a number.
+constexpr long BUFFER_INVALID = 122588;
 } // namespace TUVIKPartitionStatus
 
 } // namespace TQTIN_3_12_0

@@ -36,8 +36,9 @@ public:
     /// positive finite number.
     virtual long calcMaxPartitionSize();
     /// calcMaxPartitionSize(), then the partitioning of the source's extent.
-    /// A non-zero status from the source ends the run; the partitions
-    /// accepted until then are kept.
+    /// A buffer size that is negative or not a number is refused before the
+    /// source is asked anything. A non-zero status from the source ends the
+    /// run; the partitions accepted until then are kept.
     virtual long init();
     /// Bytes that one sounding occupies while it is processed.
     virtual double getElementSize() const = 0;

@@ -4,6 +4,7 @@
 #include <tqtools3d/partition/TUVIKSuppressedSoundings.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 #include <tqtools3d/platform/foundation/TUVIKObject.h>
+#include <tqtools3d/platform/foundation/TUVIKType.h>
 #include <tqtools3d/platform/geometry/TUVIKVector3D.h>
 #include <tqtools3d/platform/geometry/TUVIKnBox.h>
 
@@ -52,7 +53,7 @@ protected:
     explicit TUVIKSoundingSource(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSystem);
 
 private:
-    TUVIKPP_3_12_0::TUVIKCoordSystem *m_CoordSystem;
+    TUVIKPP_3_12_0::TUVIKType<TUVIKPP_3_12_0::TUVIKCoordSystem> m_CoordSystem; ///< moves on copy; empty once moved
 };
 
 } // namespace TQTIN_3_12_0

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
+
 namespace TUVIKPP_3_12_0 {
 
 namespace Status = TUVIKDatabaseStatus;
@@ -36,6 +38,19 @@ bool holdsFurtherStatement(sqlite3 *db, const char *tail)
             return false;
         tail = rest;
     }
+    return false;
+}
+
+// True when `word`, unquoted, is read as a literal value whatever the table
+// holds: a number, or NULL and the current date and time words. (TRUE and
+// FALSE are read as columns where the table has such a column.)
+bool isLiteralWord(const char *word)
+{
+    if (*word >= '0' && *word <= '9')
+        return true;
+    for (const char *literal : {"NULL", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"})
+        if (sqlite3_stricmp(word, literal) == 0)
+            return true;
     return false;
 }
 
@@ -114,6 +129,22 @@ long TUVIKDBConnection::execute(const char *sql)
     const int rc = sqlite3_exec(m_Impl->db, sql, nullptr, nullptr, &message);
     sqlite3_free(message);
     return rc == SQLITE_OK ? Status::OK : Status::EXECUTE_FAILED;
+}
+
+TUVIKDBConnection::UnquotedName TUVIKDBConnection::classifyUnquotedName(const char *table, const char *name) const
+{
+    sqlite3 *db = m_Impl->db;
+    // A null column asks only whether the table exists.
+    if (!db || !table ||
+        sqlite3_table_column_metadata(db, nullptr, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+        return UnquotedName::NoTable;
+    if (!name || *name == '\0' || isLiteralWord(name))
+        return UnquotedName::NotAColumn;
+    return sqlite3_table_column_metadata(db, nullptr, table, name, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+                   SQLITE_OK
+               ? UnquotedName::Column
+               : UnquotedName::NotAColumn;
 }
 
 void TUVIKDBConnection::setQueryObserver(QueryObserver observer) { m_Impl->observer = std::move(observer); }

@@ -27,6 +27,16 @@ long countRows(TUVIKDBConnection &db, const char *table)
     return block ? static_cast<long>(block->getColumn(1)->getDouble(0)) : -1;
 }
 
+// The first row's first value of a query as a double; NaN when the query fails or has no row.
+double firstValue(TUVIKDBConnection &db, const char *sql)
+{
+    TUVIKType<TUVIKDBResultSet> result;
+    long status = 0;
+    db.executeQuery(result, sql, status);
+    const TUVIKDBRowBlock *block = status == 0 ? result->firstBlock(status) : nullptr;
+    return block && block->getRowCount() > 0 ? block->getColumn(1)->getDouble(0) : std::nan("");
+}
+
 } // namespace
 
 TEST(TUVIKDBConnection, ResultRowsComeInBlocks)
@@ -197,4 +207,39 @@ TEST(TUVIKDBAttributes, NamesTablesAndASharedConnection)
     EXPECT_EQ(copy.getTableName(-1), nullptr);
     EXPECT_EQ(copy.getConnection(), connection.get());
     EXPECT_EQ(TUVIKDBAttributes("id", {}, nullptr).getConnection(), nullptr);
+}
+
+TEST(TUVIKDBConnection, ClassifiesUnquotedNamesAsTheStatementReadsThem)
+{
+    TUVIKDBConnection db(":memory:");
+    ASSERT_EQ(db.execute("CREATE TABLE t (depth REAL, \"5\" REAL, \"NULL\" REAL, \"true\" REAL, \"CURRENT_DATE\" REAL);"
+                         "INSERT INTO t VALUES (11.5, 12.5, 13.5, 14.5, 15.5);"),
+              0);
+    using Name = TUVIKDBConnection::UnquotedName;
+    struct Case {
+        const char *name;
+        Name expected;
+    };
+    // Columns named like a literal are literals unquoted; TRUE reads the column "true" where there is one.
+    const Case cases[] = {
+        {"depth", Name::Column},      {"DEPTH", Name::Column},
+        {"rowid", Name::Column},      {"TRUE", Name::Column},
+        {"FALSE", Name::NotAColumn},  {"5", Name::NotAColumn},
+        {"1e3", Name::NotAColumn},    {"NULL", Name::NotAColumn},
+        {"null", Name::NotAColumn},   {"CURRENT_DATE", Name::NotAColumn},
+        {"height", Name::NotAColumn}, {"", Name::NotAColumn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(db.classifyUnquotedName("t", c.name), c.expected);
+        // Where a column of that text exists, the statement reads it exactly when it is classified a column.
+        const double quoted = firstValue(db, (std::string("SELECT \"") + c.name + "\" FROM t;").c_str());
+        if (!std::isnan(quoted)) {
+            EXPECT_EQ(firstValue(db, (std::string("SELECT ") + c.name + " FROM t;").c_str()) == quoted,
+                      c.expected == Name::Column);
+        }
+    }
+    EXPECT_EQ(db.classifyUnquotedName("no_such_table", "depth"), Name::NoTable);
+    EXPECT_EQ(db.classifyUnquotedName(nullptr, "depth"), Name::NoTable);
+    EXPECT_EQ(TUVIKDBConnection(nullptr).classifyUnquotedName("t", "depth"), Name::NoTable);
 }

@@ -21,6 +21,13 @@ public:
     /// Called with the text of every statement executeQuery() is given.
     using QueryObserver = std::function<void(const char *sql)>;
 
+    /// What a name written unquoted in a statement that reads a table stands for.
+    enum class UnquotedName {
+        Column,     ///< a column of the table
+        NotAColumn, ///< no column of the table: a literal value or an unknown name
+        NoTable,    ///< the table cannot be found (or the connection is not open)
+    };
+
     /// Opens (or creates) the database file at `path`; ":memory:" gives a
     /// private database in memory.
     explicit TUVIKDBConnection(const char *path);
@@ -32,6 +39,13 @@ public:
     /// (which the caller owns). Text that holds a further statement after the
     /// first is refused: nothing runs. `status` is 0 on success.
     void executeQuery(TUVIKType<TUVIKDBResultSet> &result, const char *sql, long &status);
+
+    /// What `name`, written unquoted in a statement that reads `table`,
+    /// stands for; found in the schema, without running a statement. A
+    /// number, NULL and the current date and time words are literal values
+    /// even where the table has a column of that text (quoted, they would
+    /// name it). Names are matched without regard to case, as in statements.
+    UnquotedName classifyUnquotedName(const char *table, const char *name) const;
 
     /// Compiles exactly one statement that writes rows, to be run with bound
     /// values (TUVIKDBStatement); refused like executeQuery(). `statement`
