@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev libfast-float-dev
     libcairo2-dev libfontconfig-dev libxml2-dev librsvg2-bin poppler-utils
+    libcgal-dev libgmp-dev libmpfr-dev
+    nlohmann-json3-dev python3-scipy
     libgdal-dev
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )

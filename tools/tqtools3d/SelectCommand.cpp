@@ -9,6 +9,7 @@
 #include "SelectInput.h"
 #include "SelectOptions.h"
 #include "SelectPictures.h"
+#include "SelectRepair.h"
 #include "SelectReport.h"
 #include "SoundingText.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,7 @@ int runSelect(const SelectOptions &options)
     if (system.getStatus() != 0)
         return refuse("--crs " + options.crs + ": not a coordinate system (" + describeStatus(system.getStatus()) +
                       ")");
+    const bool repair = options.repairOption->count() != 0;
 
     // The output is opened first, so that an unusable path ends the run before the work.
     bool csv = options.csv;
@@ -138,6 +141,8 @@ int runSelect(const SelectOptions &options)
     SelectRun run{options, read, selection, secondsSince(readStart), 0.0, system.isGeographic()};
     if (interrupted())
         return ExitCode::CANCELLED;
+    if (repair && system.isGeographic())
+        return refuse("--repair: give the soundings in a projected or local coordinate system");
 
     RunProgress progress(ProgressOptions{options.progress, options.quiet});
     progress.setTitle("selection");
@@ -154,6 +159,17 @@ int runSelect(const SelectOptions &options)
         return ExitCode::LIBRARY_FAILED;
     }
     printWarnings(std::cerr, run);
+    if (repair) {
+        std::ostringstream repairSummary;
+        const long repairStatus = repairSelection(read.soundings, system, selectionChoice, selection.groundFactor,
+                                                  options.repair == "thin", selection.kept, repairSummary);
+        if (repairStatus != 0) {
+            std::cerr << "tqtools3d select: the repair failed with " << describeStatus(repairStatus) << '\n';
+            return ExitCode::LIBRARY_FAILED;
+        }
+        if (!options.quiet)
+            std::cerr << repairSummary.str();
+    }
 
     const Clock::time_point writeStart = Clock::now();
     if (gisOutput) {

@@ -115,6 +115,12 @@ void addSelectOptions(CLI::App &app, SelectOptions &options)
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
     app.add_flag("-q,--quiet", options.quiet, "no summary on standard error");
     addPictureOptions(app, options.pictures, "the selection at the chart's scale");
+    options.repairOption =
+        app.add_option("--repair", options.repair,
+                       "add back the soundings that fail the chart tests, shoalest first, until all pass; with "
+                       "thin, then drop kept soundings an added shoaler one conflicts with where all still pass")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"thin"}));
 }
 
 bool readerOptions(const SelectOptions &options, TQTIN_3_12_0::TUVIKSoundingTextReader::Options &reader,

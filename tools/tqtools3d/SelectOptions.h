@@ -37,6 +37,8 @@ struct SelectOptions {
     bool quiet = false;
     std::string layer; ///< the layer of a file GDAL reads
     PictureFiles pictures;
+    std::string repair;                  ///< "thin" or empty
+    CLI::Option *repairOption = nullptr; ///< counts whether --repair was given
 };
 
 /// Declares the options on `app`.

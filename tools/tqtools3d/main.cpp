@@ -7,6 +7,7 @@
 #include "ProfileCommand.h"
 #include "SelectCommand.h"
 #include "ToolVersion.h"
+#include "ValidateCommand.h"
 #include "pictures/PictureCanvas.h"
 
 #include <CLI/CLI.hpp>
@@ -26,9 +27,9 @@ int runArguments(std::vector<std::string> arguments)
     CLI::App app{"Three-dimensional and hydrographic tools for charts: one subcommand each.", "tqtools3d"};
     app.set_version_flag("--version", std::string("tqtools3d ") + tqcli::TOOL_VERSION);
     app.require_subcommand(1);
-    const std::vector<tqcli::Command> commands{tqcli::addSelectCommand(app), tqcli::addProfileCommand(app),
-                                               tqcli::addPartitionsCommand(app), tqcli::addExportCommand(app),
-                                               tqcli::addDemoCommand(app, runArguments)};
+    const std::vector<tqcli::Command> commands{tqcli::addSelectCommand(app),  tqcli::addValidateCommand(app),
+                                               tqcli::addProfileCommand(app), tqcli::addPartitionsCommand(app),
+                                               tqcli::addExportCommand(app),  tqcli::addDemoCommand(app, runArguments)};
     try {
         std::reverse(arguments.begin(), arguments.end()); // the order CLI11 takes them in
         app.parse(arguments);
