@@ -49,6 +49,8 @@ long toGroundPlane(const std::vector<TUVIKSoundingSource::SoundingStruct> &sound
     const double centreY = 0.5 * (minY + maxY);
     plane.x.resize(n);
     plane.y.resize(n);
+    plane.centreX = centreX;
+    plane.centreY = centreY;
 
     if (coordSystem.isGeographic()) {
         const TUVIKPP_3_12_0::TUVIKCoordSystem local = coordSystem.makeLocalConformal(centreX, centreY);
@@ -83,6 +85,24 @@ long toGroundPlane(const std::vector<TUVIKSoundingSource::SoundingStruct> &sound
     for (std::size_t i = 0; i < n; ++i) {
         plane.x[i] = (soundings[i].position.x - centreX) / plane.factor;
         plane.y[i] = (soundings[i].position.y - centreY) / plane.factor;
+    }
+    return 0;
+}
+
+long fromGroundPlane(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSystem, const GroundPlane &plane, double *x,
+                     double *y, std::size_t count)
+{
+    if (coordSystem.isGeographic()) {
+        const TUVIKPP_3_12_0::TUVIKCoordSystem local = coordSystem.makeLocalConformal(plane.centreX, plane.centreY);
+        std::size_t failed = 0;
+        if (local.getStatus() != 0 ||
+            (count > 0 && local.transformPoints(coordSystem, x, sizeof(double), y, sizeof(double), count, failed) != 0))
+            return Status::LOCAL_PROJECTION_FAILED;
+        return 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        x[i] = plane.centreX + x[i] * plane.factor;
+        y[i] = plane.centreY + y[i] * plane.factor;
     }
     return 0;
 }

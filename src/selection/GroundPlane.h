@@ -20,6 +20,9 @@ struct GroundPlane {
     double factorMax = 0.0;
     /// The two scales of the projection at the centre differ by this fraction.
     double anisotropy = 0.0;
+    /// The centre of the soundings' box, input coordinates: the plane's origin.
+    double centreX = 0.0;
+    double centreY = 0.0;
     /// The sounding that could not be carried, after LOCAL_PROJECTION_FAILED.
     std::size_t failedIndex = 0;
 };
@@ -32,5 +35,11 @@ struct GroundPlane {
 long toGroundPlane(const std::vector<TUVIKSoundingSource::SoundingStruct> &soundings,
                    const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSystem, double minX, double minY, double maxX,
                    double maxY, GroundPlane &plane);
+
+/// Carries `count` points of the plane back into `coordSystem`, in place:
+/// the inverse of toGroundPlane for the plane it filled. A geographic system
+/// that refuses a point gives LOCAL_PROJECTION_FAILED.
+long fromGroundPlane(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSystem, const GroundPlane &plane, double *x,
+                     double *y, std::size_t count);
 
 } // namespace TQTIN_3_12_0

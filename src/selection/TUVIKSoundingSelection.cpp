@@ -6,6 +6,7 @@
 #include "SourceSoundings.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
+#include <tqtools3d/partition/TUVIKPartition.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/platform/display/TUVIKFont2.h>
 #include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
@@ -240,6 +241,21 @@ long setMode(const Run &run, double depthScale, TUVIKSoundingSuppression &suppre
     return suppression.setRadiusMode(table, o.scale, o.radiusUnit == Selection::GROUND_METRES);
 }
 
+// The partitions' cores, their corners carried back into the input's coordinates.
+long collectPartitions(const Run &run, const GroundPlane &plane, const TUVIKSoundingSuppression &suppression)
+{
+    for (const TUVIKPartition &partition : suppression) {
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+        partition.getCover().getBox(minX, minY, maxX, maxY);
+        Selection::PartitionCore core{{minX, maxX, maxX, minX}, {minY, minY, maxY, maxY}};
+        const long status = fromGroundPlane(run.coordSystem, plane, core.x, core.y, 4);
+        if (status != 0)
+            return status;
+        run.result.partitions.push_back(core);
+    }
+    return 0;
+}
+
 long compete(Run &run, GroundPlane &plane)
 {
     Selection::Result &result = run.result;
@@ -291,6 +307,10 @@ long compete(Run &run, GroundPlane &plane)
         warn(result, Selection::SEVERAL_PARTITIONS,
              "the soundings were selected in " + std::to_string(result.numPartitions) +
                  " partitions to stay within the memory budget: edge effects are possible");
+
+    status = collectPartitions(run, plane, suppression);
+    if (status != 0)
+        return status;
 
     const Clock::time_point collectStart = Clock::now();
     std::vector<TUVIKSoundingSource::SoundingStruct> kept;

@@ -266,3 +266,66 @@ TEST(SoundingSelection, SelectsFromASourceOfSeveralGroupsAsFromItsSoundings)
     EXPECT_EQ(idsFromSource, idsFromArrays);
     EXPECT_LT(idsFromArrays.size(), survey.size() / 2);
 }
+
+TEST(SoundingSelection, PartitionCoresTileTheSoundingsInTheInputCoordinates)
+{
+    // A small budget splits the survey; the cores come back one per partition,
+    // in the coordinates the soundings were given in.
+    const std::vector<Sounding> square = randomSurvey(23, 60000, 5000.0, 0.0, 50.0);
+    const struct {
+        const char *name;
+        const char *system;
+        double x0, y0, unitsPerMetre;
+        bool boxes;           // the corners are exactly those of a box
+        double areaTolerance; // geographic cores are quadrilaterals, measured by their boxes
+    } cases[] = {
+        {"utm", "EPSG:32631", 500000.0, 5200000.0, 1.0, true, 1e-6},
+        {"geographic", "EPSG:4326", 3.0, 47.0, 1.0 / 90000.0, false, 1e-2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sounding> survey;
+        for (const Sounding &s : square)
+            survey.push_back(
+                at(c.x0 + s.position.x * c.unitsPerMetre, c.y0 + s.position.y * c.unitsPerMetre, s.position.z));
+        TUVIKSoundingSelection::Options options = groundRadius(20.0);
+        options.budgetMB = 1;
+        TUVIKSoundingSelection::Result result;
+        ASSERT_EQ(TUVIKSoundingSelection::select(survey, TUVIKCoordSystem(c.system), options, result), 0);
+        ASSERT_GT(result.numPartitions, 1u);
+        ASSERT_EQ(result.partitions.size(), result.numPartitions);
+
+        // Each core's box; in a projected system the corners are exactly a box.
+        struct Box {
+            double minX, minY, maxX, maxY;
+        };
+        std::vector<Box> boxes;
+        double area = 0.0;
+        for (const TUVIKSoundingSelection::PartitionCore &core : result.partitions) {
+            const auto [loX, hiX] = std::minmax_element(core.x, core.x + 4);
+            const auto [loY, hiY] = std::minmax_element(core.y, core.y + 4);
+            boxes.push_back(Box{*loX, *loY, *hiX, *hiY});
+            area += (*hiX - *loX) * (*hiY - *loY);
+            if (c.boxes) {
+                EXPECT_EQ(core.x[0], core.x[3]);
+                EXPECT_EQ(core.x[1], core.x[2]);
+                EXPECT_EQ(core.y[0], core.y[1]);
+                EXPECT_EQ(core.y[2], core.y[3]);
+            }
+        }
+        // Together the cores cover the extent once: every sounding lies in a
+        // core, and their areas add up to the extent's.
+        const double tolerance = 0.05 * c.unitsPerMetre;
+        for (std::size_t i = 0; i < survey.size(); ++i) {
+            const double x = survey[i].position.x, y = survey[i].position.y;
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const Box &b) {
+                return x >= b.minX - tolerance && x <= b.maxX + tolerance && y >= b.minY - tolerance &&
+                       y <= b.maxY + tolerance;
+            });
+            ASSERT_TRUE(inside) << "sounding " << i;
+        }
+        const TUVIKSoundingSelection::Extent &e = result.extent;
+        const double extentArea = (e.maxX - e.minX) * (e.maxY - e.minY);
+        EXPECT_NEAR(area, extentArea, c.areaTolerance * extentArea);
+    }
+}

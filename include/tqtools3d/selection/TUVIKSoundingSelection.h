@@ -119,6 +119,17 @@ public:
         double total = 0.0;
     };
 
+    /// The core of a partition: a rectangle of the competition's plane of
+    /// ground metres, its corners carried back into the input's coordinates,
+    /// counter-clockwise from the one of least plane x and y. For projected
+    /// and local input the corners are those of a box; for geographic input,
+    /// of the quadrilateral the local conformal projection's rectangle makes
+    /// in longitude and latitude.
+    struct PartitionCore {
+        double x[4];
+        double y[4];
+    };
+
     static constexpr std::size_t NO_INDEX = SIZE_MAX;
 
     struct Result {
@@ -126,6 +137,10 @@ public:
         std::vector<std::size_t> kept;
         std::size_t numRead = 0;
         std::uint32_t numPartitions = 0;
+        /// The cores of the partitions, in the order they were processed;
+        /// together they cover the soundings' extent. Empty when nothing
+        /// competed (mode NONE, radius 0 everywhere, no soundings).
+        std::vector<PartitionCore> partitions;
         /// Input units per metre on the ground at the centre of the soundings
         /// (for geographic input: metres of the local projection, 1), and its
         /// least and greatest values across them.
