@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,31 @@ bool named(const xmlNode *node, const char *name)
     return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
 }
 
+// The value of a paint property, from its attribute or from the style
+// attribute, spaces removed; empty when neither sets it.
+std::string paintOf(const xmlNode *node, const std::string &name)
+{
+    std::string value;
+    if (xmlChar *attribute = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name.c_str()))) {
+        value = reinterpret_cast<const char *>(attribute);
+        xmlFree(attribute);
+    } else if (xmlChar *style = xmlGetProp(node, reinterpret_cast<const xmlChar *>("style"))) {
+        const std::string text = reinterpret_cast<const char *>(style);
+        xmlFree(style);
+        std::size_t at = 0;
+        while ((at = text.find(name + ':', at)) != std::string::npos) {
+            if (at == 0 || text[at - 1] == ';' || text[at - 1] == ' ') {
+                const std::size_t start = at + name.size() + 1;
+                value = text.substr(start, text.find(';', start) - start);
+                break;
+            }
+            at += name.size();
+        }
+    }
+    value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
+    return value;
+}
+
 // Counts what is drawn; inside definitions (glyph outlines, images that
 // patterns refer to) only the images.
 void count(const xmlNode *node, bool defined, SvgSummary &summary)
@@ -46,6 +72,13 @@ void count(const xmlNode *node, bool defined, SvgSummary &summary)
             if (link != nullptr && std::strncmp(reinterpret_cast<const char *>(link), "#glyph", 6) == 0)
                 ++summary.glyphs;
             xmlFree(link);
+        }
+        if (node->type == XML_ELEMENT_NODE && !named(node, "g") && !named(node, "svg")) {
+            const std::string stroke = paintOf(node, "stroke"), fill = paintOf(node, "fill");
+            if (!stroke.empty())
+                ++summary.strokes[stroke];
+            if (!fill.empty())
+                ++summary.fills[fill];
         }
         count(node->children, false, summary);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace tqtest {
@@ -11,6 +12,10 @@ struct SvgSummary {
     double heightPt = 0.0; ///< the root's height, points
     int glyphs = 0;        ///< glyphs placed (uses of a glyph symbol)
     int images = 0;        ///< embedded raster images, drawn or defined
+    /// Drawn elements by their stroke and by their fill colour, as written
+    /// without spaces, e.g. "rgb(100%,0%,0%)"; definitions left out.
+    std::map<std::string, int> strokes;
+    std::map<std::string, int> fills;
 };
 SvgSummary readSvg(const std::string &path);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <regex>
 #include <string>
 
 using tqtest::runTool;
@@ -73,4 +75,39 @@ TEST(selectPicture, AFailedRunLeavesNoPicture)
     EXPECT_NE(run.errors.find("line 2"), std::string::npos) << run.errors;
     EXPECT_TRUE(tqtest::filesStartingWith(base + ".svg").empty());
     EXPECT_TRUE(tqtest::filesStartingWith(tqtest::temporaryPrefix(base + ".svg")).empty());
+}
+
+TEST(selectPicture, DrawsEachPartitionAsAThinOutline)
+{
+    // 60 000 soundings over 2 km square against a budget of 1 MiB (29 127
+    // soundings a partition): several partitions, each one magenta outline.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> position(0.0, 2000.0), depth(5.0, 50.0);
+    std::string survey;
+    for (int i = 0; i < 60000; ++i) {
+        const double x = position(random);
+        survey +=
+            std::to_string(x) + ' ' + std::to_string(position(random)) + ' ' + std::to_string(depth(random)) + '\n';
+    }
+    const std::string base = tqtest::runBase("picture_partitions");
+    std::remove((base + ".svg").c_str());
+    std::remove((base + ".png").c_str());
+    const tqtest::ToolRun run =
+        runTool("picture_partitions", {"select --scale 25000 --ground --radius=-100:100:5 --budget 1 {in} -o {out} "
+                                       "--svg " +
+                                           base + ".svg --png " + base + ".png",
+                                       survey});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.errors, found, std::regex("; ([0-9]+) partition\\(s\\)"))) << run.errors;
+    const int partitions = std::stoi(found[1]);
+    EXPECT_GT(partitions, 1);
+
+    const tqtest::SvgSummary svg = tqtest::readSvg(base + ".svg");
+    ASSERT_TRUE(svg.parsed);
+    // One outline a partition and the key's swatch.
+    const auto magenta = svg.strokes.find("rgb(75%,0%,55%)");
+    ASSERT_NE(magenta, svg.strokes.end());
+    EXPECT_EQ(magenta->second, partitions + 1);
+    EXPECT_TRUE(tqtest::readPng(base + ".png").decoded);
 }

@@ -1,8 +1,10 @@
 // The validate subcommand, run on small files made here, and on what select wrote.
+#include "PictureCheck.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,3 +100,39 @@ TEST(validate, RefusesUnreadableInput)
 }
 
 } // namespace
+
+TEST(validate, DrawsEachFailureAsARedMarkOnTheSelection)
+{
+    // Two shoals inside the kept triangle, both out of reach of a kept
+    // sounding: triangle and uncovered failures, one red ring each (and the
+    // key's), as many as the failures layer has lines.
+    const std::string survey = "0 0 10 0\n10 0 10 1\n0 10 10 2\n2 2 5 3\n3 3 6 5\n30 30 12 4\n";
+    const std::string svg = tqtest::runFolder() + "tqtools3d_validate_picture.svg";
+    const std::string png = tqtest::runFolder() + "tqtools3d_validate_picture.png";
+    std::remove(svg.c_str());
+    std::remove(png.c_str());
+    const tqtest::ToolRun run =
+        runValidate("validate_picture", survey, "0 0 10 0\n10 0 10 1\n0 10 10 2\n30 30 12 4\n",
+                    "--ground --radius=-100:100:2 --scale 1000 --failures {failures} --svg " + svg + " --png " + png);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    const std::string failures = contentOf(run.base + ".failures");
+    EXPECT_NE(failures.find("triangle"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("uncovered"), std::string::npos) << failures;
+    const long numFailures = std::count(failures.begin(), failures.end(), '\n');
+
+    const tqtest::SvgSummary picture = tqtest::readSvg(svg);
+    ASSERT_TRUE(picture.parsed);
+    const auto red = picture.strokes.find("rgb(100%,0%,0%)");
+    ASSERT_NE(red, picture.strokes.end());
+    EXPECT_EQ(red->second, numFailures + 1);
+    EXPECT_TRUE(tqtest::readPng(png).decoded);
+
+    // A selection that passes draws no red at all.
+    const std::string passingSvg = tqtest::runFolder() + "tqtools3d_validate_passing.svg";
+    const tqtest::ToolRun passing = runValidate("validate_passing", survey, survey,
+                                                "--ground --radius=-100:100:2 --scale 1000 --svg " + passingSvg);
+    EXPECT_EQ(passing.exitCode, 0) << passing.output << passing.errors;
+    const tqtest::SvgSummary clean = tqtest::readSvg(passingSvg);
+    ASSERT_TRUE(clean.parsed);
+    EXPECT_EQ(clean.strokes.count("rgb(100%,0%,0%)"), 0u);
+}

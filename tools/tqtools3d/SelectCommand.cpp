@@ -18,6 +18,7 @@
 #include <tqtools3d/selection/TUVIKSoundingSelection.h>
 #include <tqtools3d/selection/TUVIKSoundingTextReader.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -89,6 +90,12 @@ bool drawPictures(const SelectOptions &options, const TUVIKPP_3_12_0::TUVIKCoord
     picture.survey = &read.soundings;
     picture.kept = &kept;
     picture.numPartitions = selection.numPartitions;
+    for (const TUVIKSoundingSelection::PartitionCore &core : selection.partitions) {
+        DataQuad outline;
+        std::copy(core.x, core.x + 4, outline.x);
+        std::copy(core.y, core.y + 4, outline.y);
+        picture.partitions.push_back(outline);
+    }
     if (!system.isGeographic() && selection.groundFactor > 0.0)
         picture.metresPerUnit = 1.0 / selection.groundFactor;
     picture.scale = options.scale;

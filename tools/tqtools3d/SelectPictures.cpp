@@ -63,6 +63,8 @@ bool writeSelectionPictures(const PictureFiles &files, const SelectPictureInput 
     content.selection = describeSelection(input);
     content.partitions = input.partitions;
     content.numPartitions = std::max<unsigned long>(input.numPartitions, input.partitions.size());
+    content.failures = input.failures;
+    content.notes = input.notes;
     return writePictures(
         files,
         [&content](PictureFormat format, std::ostream &out, std::string &message) {

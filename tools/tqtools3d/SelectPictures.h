@@ -24,8 +24,10 @@ struct SelectPictureInput {
     const TUVIKPP_3_12_0::TUVIKCoordSystem *system = nullptr;
     const std::vector<Sounding> *survey = nullptr; ///< every sounding read
     const std::vector<Sounding> *kept = nullptr;   ///< the kept ones, depth as z
-    std::vector<DataBox> partitions;               ///< partition cores, when known
+    std::vector<DataQuad> partitions;              ///< partition cores, when known
     unsigned long numPartitions = 0;               ///< how many there were
+    std::vector<Sounding> failures;                ///< source soundings failing a test, one mark each
+    std::vector<std::string> notes;                ///< further legend lines
     /// Ground metres per coordinate unit of a projected or local system at the
     /// soundings; 0 for the system's nominal unit. Geographic systems are drawn
     /// in degrees of the local latitude.

@@ -6,6 +6,8 @@
 #include "LibraryStatus.h"
 #include "NumberText.h"
 #include "OutputFile.h"
+#include "PictureFiles.h"
+#include "SelectPictures.h"
 #include "SoundingText.h"
 #include "ValidationReportText.h"
 
@@ -48,6 +50,7 @@ struct Options {
     double metresPerUnit = 1.0;
     double resolution = 0.01;
     double depthResolution = 0.01;
+    PictureFiles pictures;
 };
 
 CLI::Validator positiveNumber()
@@ -138,6 +141,7 @@ void addOptions(CLI::App &app, Options &options)
     app.add_option("--depth-resolution", options.depthResolution, "resolution to which kept depths match source depths")
         ->check(positiveNumber())
         ->capture_default_str();
+    addPictureOptions(app, options.pictures, "the selection at the chart's scale with its failing soundings in red");
 }
 
 bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, std::string &error)
@@ -156,6 +160,38 @@ bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, std::s
         file.stream() << line;
     }
     return file.commit(error);
+}
+
+// The selection at the chart's scale, each failure a red mark on its source sounding.
+bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
+                  const std::vector<Sounding> &survey, const std::vector<Sounding> &kept,
+                  const std::vector<SelectPictureInput::Band> &bands, double unitsPerGroundMetre,
+                  const TUVIKValidationReport &report, std::string &error)
+{
+    // The labels show depths, positive down.
+    const double toDepth = options.z == "elevation" ? -1.0 : 1.0;
+    std::vector<Sounding> keptDepths = kept;
+    for (Sounding &s : keptDepths)
+        s.position.z *= toDepth;
+    SelectPictureInput picture;
+    picture.system = &system;
+    picture.survey = &survey;
+    picture.kept = &keptDepths;
+    if (unitsPerGroundMetre > 0.0)
+        picture.metresPerUnit = 1.0 / unitsPerGroundMetre;
+    picture.scale = options.scale;
+    picture.mode = options.mode;
+    picture.radii = bands;
+    picture.groundRadii = options.groundRadii;
+    std::string counts;
+    for (std::size_t type = 0; type < TUVIKValidationReport::NUM_FAILURE_TYPES; ++type) {
+        counts += (type == 0 ? "" : ", ") + std::to_string(report.numFailures[type]) + ' ' +
+                  failureName(static_cast<TUVIKValidationReport::Failure_Type>(type));
+    }
+    for (const TUVIKValidationReport::Failure &f : report.failures)
+        picture.failures.push_back(f.sounding);
+    picture.notes.push_back("Failed tests: " + counts);
+    return writeSelectionPictures(options.pictures, picture, error);
 }
 
 int runValidate(const Options &options)
@@ -196,6 +232,10 @@ int runValidate(const Options &options)
         system.getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)), 0.5 * (extent.getMin(1) + extent.getMax(1)),
                                meridional, parallel) == 0)
         groundScale = 0.5 * (meridional + parallel);
+    std::vector<SelectPictureInput::Band> bands; // depths, as given
+    for (const TUVIKArray<double> &row : table)
+        bands.push_back(options.z == "elevation" ? SelectPictureInput::Band{-row[1], -row[0], row[2]}
+                                                 : SelectPictureInput::Band{row[0], row[1], row[2]});
     for (TUVIKArray<double> &row : table)
         row[2] = (options.groundRadii ? row[2] : row[2] * options.scale / 1000.0) * groundScale;
     const TUVIKSoundingSuppression::Bias_Type bias =
@@ -239,6 +279,12 @@ int runValidate(const Options &options)
             std::cerr << name << error << '\n';
             return ExitCode::BAD_INPUT;
         }
+    }
+    if (options.pictures.any() &&
+        !drawPictures(options, system, source.soundings(), kept, bands,
+                      groundScale * system.mmOnGroundToUserFactor() * 1000.0, report, error)) {
+        std::cerr << name << error << '\n';
+        return ExitCode::BAD_INPUT;
     }
     if (!text.commit(error)) {
         std::cerr << name << error << '\n';

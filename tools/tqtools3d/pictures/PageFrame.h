@@ -21,6 +21,12 @@ struct DataBox {
     double maxY = 0.0;
 };
 
+/// A quadrilateral of data coordinates, its corners in order around it.
+struct DataQuad {
+    double x[4] = {0.0, 0.0, 0.0, 0.0};
+    double y[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
 /// Maps data positions to page millimetres at 1 : `scale`: the data box's
 /// top-left corner (minX, maxY) goes to the page position (left, top), and
 /// data y grows up while page y grows down.

@@ -18,7 +18,16 @@ constexpr double LINE_MM = 4.4; // baseline to baseline of legend lines
 constexpr double MIN_MAP_WIDTH_MM = 170.0;
 constexpr double DENSITY_CELL_MM = 0.4;
 constexpr double PARTITION_LINE_MM = 0.25;
-constexpr double KEY_MM = 18.0; // the scale bar and the key, above the legend's lines
+constexpr double FAILURE_RING_MM = 1.2; // radius of a failure's ring
+constexpr double FAILURE_LINE_MM = 0.35;
+constexpr double KEY_MM = 18.0; // the scale bar and the key, above the legend's lines, for up to three entries
+
+// Height of the scale bar and the key: room for every entry of the key.
+double keyHeight(const SelectionPictureContent &content)
+{
+    const bool both = !content.partitions.empty() && !content.failures.empty();
+    return KEY_MM + (both ? LINE_MM : 0.0);
+}
 
 DataBox surveyBox(const SelectionPictureContent &content)
 {
@@ -66,22 +75,42 @@ Layout layOut(const SelectionPictureContent &content, const DataBox &box, std::s
     layout.mapTop = MARGIN_MM + TITLE_MM + 4.0;
     layout.legendTop = layout.mapTop + layout.mapHeight + 6.0;
     layout.pageWidth = layout.mapWidth + 2.0 * MARGIN_MM;
-    layout.pageHeight = layout.legendTop + KEY_MM + static_cast<double>(legendLines) * LINE_MM + MARGIN_MM;
+    layout.pageHeight = layout.legendTop + keyHeight(content) + static_cast<double>(legendLines) * LINE_MM + MARGIN_MM;
     return layout;
 }
 
-void drawPartitions(cairo_t *context, const PageFrame &frame, const std::vector<DataBox> &partitions)
+// Each core its own outline, so that a reader of the file finds one shape a partition.
+void drawPartitions(cairo_t *context, const PageFrame &frame, const std::vector<DataQuad> &partitions)
 {
-    if (partitions.empty())
-        return;
     cairo_save(context);
-    for (const DataBox &p : partitions) {
-        const double left = frame.pageX(p.minX), top = frame.pageY(p.maxY);
-        cairo_rectangle(context, left, top, frame.pageX(p.maxX) - left, frame.pageY(p.minY) - top);
-    }
     cairo_set_source_rgb(context, 0.75, 0.0, 0.55); // magenta, as charts mark limits
     cairo_set_line_width(context, PARTITION_LINE_MM);
+    for (const DataQuad &p : partitions) {
+        cairo_move_to(context, frame.pageX(p.x[0]), frame.pageY(p.y[0]));
+        for (int i = 1; i < 4; ++i)
+            cairo_line_to(context, frame.pageX(p.x[i]), frame.pageY(p.y[i]));
+        cairo_close_path(context);
+        cairo_stroke(context);
+    }
+    cairo_restore(context);
+}
+
+void strokeFailureRing(cairo_t *context, double x, double y)
+{
+    cairo_new_sub_path(context);
+    cairo_arc(context, x, y, FAILURE_RING_MM, 0.0, 2.0 * M_PI);
+    cairo_set_source_rgb(context, 1.0, 0.0, 0.0);
+    cairo_set_line_width(context, FAILURE_LINE_MM);
     cairo_stroke(context);
+}
+
+// One ring a failure, so that a reader of the file finds one shape a failed test.
+void drawFailures(cairo_t *context, const PageFrame &frame,
+                  const std::vector<SelectionPictureContent::Sounding> &failures)
+{
+    cairo_save(context);
+    for (const auto &f : failures)
+        strokeFailureRing(context, frame.pageX(f.position.x), frame.pageY(f.position.y));
     cairo_restore(context);
 }
 
@@ -112,6 +141,8 @@ void partitionSwatch(cairo_t *context, double x, double baseline)
     cairo_stroke(context);
 }
 
+void failureSwatch(cairo_t *context, double x, double baseline) { strokeFailureRing(context, x + 3.5, baseline - 1.1); }
+
 } // namespace
 
 bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat format, std::ostream &out,
@@ -122,10 +153,12 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
     const std::size_t numRead = content.survey != nullptr ? content.survey->size() : 0;
     const std::size_t numKept = content.kept != nullptr ? content.kept->size() : 0;
     const std::size_t numPartitions = std::max<std::size_t>(content.numPartitions, content.partitions.size());
-    lines.push_back(groupedNumber(static_cast<double>(numRead)) + " soundings read, " +
-                    groupedNumber(static_cast<double>(numKept)) + " kept, in " +
-                    groupedNumber(static_cast<double>(numPartitions)) +
-                    (numPartitions == 1 ? " partition" : " partitions"));
+    std::string counts = groupedNumber(static_cast<double>(numRead)) + " soundings read, " +
+                         groupedNumber(static_cast<double>(numKept)) + " kept";
+    if (numPartitions > 0)
+        counts += ", in " + groupedNumber(static_cast<double>(numPartitions)) +
+                  (numPartitions == 1 ? " partition" : " partitions");
+    lines.push_back(counts);
     if (!content.selection.empty())
         lines.push_back(content.selection);
     lines.push_back("Labels " + shortNumber(content.labels.charHeightMm, 2) + " mm high, digits " +
@@ -164,7 +197,6 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
             density.add(frame.pageX(s.position.x), frame.pageY(s.position.y));
         density.draw(context);
     }
-    drawPartitions(context, frame, content.partitions);
     LabelStyle style = content.labels;
     style.charHeightMm *= ratio;
     style.charWidthMm *= ratio;
@@ -175,6 +207,9 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
     if (content.footprints)
         labels.drawFootprints(context);
     labels.drawText(context);
+    // Over the labels, so that dense labels do not hide them.
+    drawPartitions(context, frame, content.partitions);
+    drawFailures(context, frame, content.failures);
     cairo_restore(context);
 
     cairo_rectangle(context, layout.mapLeft, layout.mapTop, layout.mapWidth, layout.mapHeight);
@@ -204,8 +239,13 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
         keyBaseline += LINE_MM;
         drawKeyEntry(context, keyX, keyBaseline, "partition", partitionSwatch);
     }
+    if (!content.failures.empty()) {
+        keyBaseline += LINE_MM;
+        drawKeyEntry(context, keyX, keyBaseline, "dropped sounding failing a test (a ring a test failed)",
+                     failureSwatch);
+    }
 
-    double baseline = layout.legendTop + KEY_MM;
+    double baseline = layout.legendTop + keyHeight(content);
     cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
     for (const std::string &line : lines) {
         drawPageText(context, MARGIN_MM, baseline, line, TEXT_MM);

@@ -18,7 +18,8 @@ struct SelectionPictureContent {
 
     const std::vector<Sounding> *survey = nullptr; ///< every sounding read
     const std::vector<Sounding> *kept = nullptr;   ///< the kept soundings, depth as z
-    std::vector<DataBox> partitions;               ///< partition cores, data coordinates, when known
+    std::vector<DataQuad> partitions;              ///< partition cores, data coordinates, when known
+    std::vector<Sounding> failures;                ///< source soundings failing a test, one red mark each
     unsigned long numPartitions = 0;               ///< for the legend; at least partitions.size()
     double scale = 25000.0;                        ///< the chart's scale denominator
     GroundUnits ground;                            ///< ground metres per data unit
@@ -31,7 +32,8 @@ struct SelectionPictureContent {
 
 /// Draws the selection at the chart's scale: the survey as a grey density
 /// image, the kept soundings as chart labels, partition cores as thin
-/// rectangles, a scale bar and a legend with the scale and the counts.
+/// rectangles, failing soundings as red rings, a scale bar and a legend with
+/// the scale and the counts.
 ///
 /// A map larger than MAX_MAP_MM on a side is drawn at a smaller scale, which
 /// the legend states. Returns false with `error` set when the picture could
