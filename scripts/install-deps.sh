@@ -9,6 +9,8 @@ packages=(
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev libfast-float-dev
+    libcgal-dev libgmp-dev libmpfr-dev
+    nlohmann-json3-dev python3-scipy
     libgdal-dev
     python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
 )

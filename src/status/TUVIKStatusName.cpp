@@ -11,6 +11,7 @@
 #include <tqtools3d/platform/foundation/TUVIKPlatformStatus.h>
 #include <tqtools3d/selection/TUVIKSelectionStatus.h>
 #include <tqtools3d/suppression/TUVIKSuppressionStatus.h>
+#include <tqtools3d/validation/TUVIKValidationStatus.h>
 
 #include <algorithm>
 #include <iterator>
@@ -95,6 +96,15 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKSuppressionStatus, BAD_RADIUS_TABLE, "a radius-table row is short or holds an unusable radius"),
     TQ_STATUS(TUVIKSuppressionStatus, BAD_SCALE, "the chart scale is not a positive number"),
     TQ_STATUS(TUVIKSuppressionStatus, SYMBOL_SET_NOT_COPIED, "the symbol set returned no copy of itself"),
+
+    TQ_STATUS(TUVIKValidationStatus, NO_SCALER, "the coordinate system of the soundings has no usable scaler"),
+    TQ_STATUS(TUVIKValidationStatus, BAD_SCALE, "the chart scale is not a positive number"),
+    TQ_STATUS(TUVIKValidationStatus, BAD_BIAS, "the bias names no shoal side of z"),
+    TQ_STATUS(TUVIKValidationStatus, BAD_RADIUS_TABLE, "a radius-table row is short or holds an unusable radius"),
+    TQ_STATUS(TUVIKValidationStatus, BAD_EDGE_TOLERANCE, "the edge tolerance is negative or not finite"),
+    TQ_STATUS(TUVIKValidationStatus, KEPT_NOT_FINITE, "a kept sounding has a coordinate that is not finite"),
+    TQ_STATUS(TUVIKValidationStatus, TOO_MANY_SOUNDINGS, "more soundings than a 32-bit count can hold"),
+    TQ_STATUS(TUVIKValidationStatus, EXTENT_NOT_FINITE, "the extent of the soundings is not finite or too wide"),
 
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_BAD_DEFINITION,
               "the coordinate-system definition is not understood"),

@@ -6,6 +6,8 @@ namespace tqcli {
 namespace ExitCode {
 /// The run did what was asked.
 constexpr int SUCCESS = 0;
+/// The run did what was asked, and what it checked failed (validate: a test failed).
+constexpr int CHECK_FAILED = 1;
 /// The input, an option or the output path is not usable; the message says which.
 constexpr int BAD_INPUT = 2;
 /// The library failed; its status is printed with its number, name and meaning.

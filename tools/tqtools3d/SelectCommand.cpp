@@ -6,6 +6,7 @@
 #include "LibraryStatus.h"
 #include "OutputFile.h"
 #include "SelectOptions.h"
+#include "SelectRepair.h"
 #include "SelectReport.h"
 #include "SoundingText.h"
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace tqcli {
@@ -57,6 +59,9 @@ int runSelect(const SelectOptions &options)
     if (system.getStatus() != 0)
         return refuse("--crs " + options.crs + ": not a coordinate system (" + describeStatus(system.getStatus()) +
                       ")");
+    const bool repair = options.repairOption->count() != 0;
+    if (repair && system.isGeographic())
+        return refuse("--repair: give the soundings in a projected or local coordinate system");
 
     // The output is opened first, so that an unusable path ends the run before the work.
     OutputFile output(options.output);
@@ -86,6 +91,17 @@ int runSelect(const SelectOptions &options)
         return ExitCode::LIBRARY_FAILED;
     }
     printWarnings(std::cerr, run);
+    if (repair) {
+        std::ostringstream repairSummary;
+        const long repairStatus = repairSelection(read.soundings, system, selectionChoice, selection.groundFactor,
+                                                  options.repair == "thin", selection.kept, repairSummary);
+        if (repairStatus != 0) {
+            std::cerr << "tqtools3d select: the repair failed with " << describeStatus(repairStatus) << '\n';
+            return ExitCode::LIBRARY_FAILED;
+        }
+        if (!options.quiet)
+            std::cerr << repairSummary.str();
+    }
 
     const Clock::time_point writeStart = Clock::now();
     writeSoundingText(output.stream(), read.soundings, selection.kept, options.csv);

@@ -106,6 +106,12 @@ void addSelectOptions(CLI::App &app, SelectOptions &options)
     app.add_flag("--csv", options.csv, "write comma-separated lines after an x,y,z,id header");
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
     app.add_flag("-q,--quiet", options.quiet, "no summary on standard error");
+    options.repairOption =
+        app.add_option("--repair", options.repair,
+                       "add back the soundings that fail the chart tests, shoalest first, until all pass; with "
+                       "thin, then drop kept soundings an added shoaler one conflicts with where all still pass")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"thin"}));
 }
 
 bool readerOptions(const SelectOptions &options, TQTIN_3_12_0::TUVIKSoundingTextReader::Options &reader,

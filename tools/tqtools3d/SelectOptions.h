@@ -33,6 +33,8 @@ struct SelectOptions {
     bool csv = false;
     bool progress = false;
     bool quiet = false;
+    std::string repair;                  ///< "thin" or empty
+    CLI::Option *repairOption = nullptr; ///< counts whether --repair was given
 };
 
 /// Declares the options on `app`.

@@ -3,6 +3,7 @@
 #include "ExitCode.h"
 #include "SelectCommand.h"
 #include "ToolVersion.h"
+#include "ValidateCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,7 +19,7 @@ int run(int argc, char **argv)
     CLI::App app{"Three-dimensional and hydrographic tools for charts: one subcommand each.", "tqtools3d"};
     app.set_version_flag("--version", std::string("tqtools3d ") + tqcli::TOOL_VERSION);
     app.require_subcommand(1);
-    const std::vector<tqcli::Command> commands{tqcli::addSelectCommand(app)};
+    const std::vector<tqcli::Command> commands{tqcli::addSelectCommand(app), tqcli::addValidateCommand(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

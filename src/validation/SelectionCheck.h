@@ -1,0 +1,104 @@
+#pragma once
+
+#include "KeptTriangulation.h"
+#include "RadiusReach.h"
+#include "SpatialGrid.h"
+#include "ValidationSurvey.h"
+
+#include <tqtools3d/partition/TUVIKSoundingSource.h>
+#include <tqtools3d/validation/TUVIKValidationReport.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace TQTIN_3_12_0 {
+
+/// The tests of one selection against a survey, kept current while soundings
+/// are added to the selection or taken from it.
+///
+/// Kept soundings are entries, numbered in the order given and then added; an
+/// entry stays numbered once removed. Entries at one position share one site
+/// of the triangulation, which carries the shoalest of their depths. A source
+/// sounding that an entry stands for is not tested.
+class SelectionCheck {
+public:
+    static constexpr std::uint32_t NONE = 0xffffffffu;
+
+    struct Entry {
+        TUVIKSoundingSource::SoundingStruct sounding; ///< as given, or as read for an added one
+        double depth;                                 ///< the depth compared: its source sounding's when matched
+        double radius;                                ///< its radius in user units; 0 without reach
+        std::uint32_t source;                         ///< the source sounding it stands for, or NONE
+        std::uint32_t site;
+        std::uint32_t nextAtSite; ///< the next entry at the same site, or NONE
+        bool alive;
+    };
+
+    SelectionCheck(const ValidationSurvey &survey, const RadiusReach &reach, bool depthIsMinusZ, double edgeTolerance);
+
+    /// Starts over with `kept`: matches each with a source sounding and triangulates.
+    long setKept(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept);
+
+    bool isDropped(std::uint32_t source) const { return m_StandsFor[source] == 0; }
+    /// Tests the dropped source sounding `source`; appends its failures, kept
+    /// soundings named by entry, to `failures` when given. True when one fails.
+    bool test(std::uint32_t source, std::vector<TUVIKValidationReport::Failure> *failures);
+
+    /// Adds source sounding `source` to the selection; returns its entry.
+    std::uint32_t add(std::uint32_t source);
+    void remove(std::uint32_t entry);
+    /// Puts a removed entry back.
+    void restore(std::uint32_t entry);
+    /// Where a dropped sounding can come to fail once `entry` was added: its
+    /// new triangles, widened by the edge tolerance. (More kept soundings
+    /// only ever pass more reach tests.)
+    PlanarBox affectedByAddition(std::uint32_t entry) const;
+    /// Where a dropped sounding can come to fail once `entry` is removed
+    /// (asked before): its triangles widened by the edge tolerance, and its reach.
+    PlanarBox affectedByRemoval(std::uint32_t entry) const;
+
+    /// Calls `visit(other)` for every live entry that `entry` conflicts with,
+    /// competing before it.
+    template <typename Visit> void forEachConflictOf(std::uint32_t entry, Visit visit) const
+    {
+        const Entry &a = m_Entries[entry];
+        const double r = a.radius;
+        m_KeptGrid.forEachIn(PlanarBox::around(a.sounding.position.x, a.sounding.position.y, r),
+                             [&](std::uint32_t other) {
+                                 if (other == entry || !competesBefore(entry, other))
+                                     return;
+                                 const double dx = m_Entries[other].sounding.position.x - a.sounding.position.x;
+                                 const double dy = m_Entries[other].sounding.position.y - a.sounding.position.y;
+                                 if (dx * dx + dy * dy <= r * r)
+                                     visit(other);
+                             });
+    }
+
+    /// Tests every dropped sounding and fills `report`; `numbering` gives each
+    /// live entry its index in the selection the report describes.
+    void fillReport(const std::vector<std::uint32_t> &numbering, TUVIKValidationReport &report);
+
+    const std::vector<Entry> &entries() const { return m_Entries; }
+    const KeptTriangulation &triangulation() const { return m_Triangulation; }
+    /// The shoalest live entry at `site`.
+    std::uint32_t representative(std::uint32_t site) const;
+
+private:
+    bool competesBefore(std::uint32_t a, std::uint32_t b) const;
+    std::uint32_t match(const TUVIKSoundingSource::SoundingStruct &kept) const;
+    void attach(std::uint32_t entry);
+    void detach(std::uint32_t entry);
+    double depthOfZ(double z) const { return m_DepthIsMinusZ ? -z : z; }
+
+    const ValidationSurvey &m_Survey;
+    const RadiusReach &m_Reach;
+    bool m_DepthIsMinusZ;
+    double m_EdgeTolerance;
+    std::vector<Entry> m_Entries;
+    std::vector<std::uint32_t> m_StandsFor; ///< by source sounding: live entries standing for it
+    std::vector<std::uint32_t> m_SiteHead;  ///< by site: its first entry, or NONE
+    KeptTriangulation m_Triangulation;
+    SpatialGrid m_KeptGrid; ///< live entries
+};
+
+} // namespace TQTIN_3_12_0

@@ -1,0 +1,142 @@
+#include <tqtools3d/validation/TUVIKSelectionValidator.h>
+
+#include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
+#include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/validation/TUVIKValidationStatus.h>
+
+#include "RadiusReach.h"
+#include "SelectionCheck.h"
+#include "ValidationSurvey.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace TQTIN_3_12_0 {
+
+namespace {
+
+constexpr double DEFAULT_EDGE_TOLERANCE_MM = 0.5;
+
+} // namespace
+
+TUVIKSelectionValidator::TUVIKSelectionValidator(const TUVIKSoundingSource &source,
+                                                 const TUVIKSoundingSuppression::Bias_Type &bias, const double &scale)
+    : m_Source(source), m_Bias(bias), m_Scale(scale), m_Resolution(0.0), m_ResolutionZ(0.0), m_EdgeTolerance(0.0),
+      m_Mode(TUVIKSoundingSuppression::SUPPRESS_NONE)
+{
+    const TUVIKPP_3_12_0::TUVIKScaler *scaler = source.getCoordSystem().getScaler();
+    if (scaler == nullptr || scaler->getStatus() != 0) {
+        setStatus(TUVIKValidationStatus::NO_SCALER);
+        return;
+    }
+    if (bias != TUVIKSoundingSuppression::LOW_Z_BIAS && bias != TUVIKSoundingSuppression::HIGH_Z_BIAS) {
+        setStatus(TUVIKValidationStatus::BAD_BIAS);
+        return;
+    }
+    if (!(std::isfinite(scale) && scale > 0.0)) {
+        setStatus(TUVIKValidationStatus::BAD_SCALE);
+        return;
+    }
+    double resolutionY;
+    scaler->getResolution(m_Resolution, resolutionY, m_ResolutionZ);
+    setEdgeTolerance(DEFAULT_EDGE_TOLERANCE_MM);
+}
+
+TUVIKSelectionValidator::~TUVIKSelectionValidator() = default;
+
+long TUVIKSelectionValidator::setNoSuppressionMode()
+{
+    m_Mode = TUVIKSoundingSuppression::SUPPRESS_NONE;
+    m_RadiusTable.setSize(0);
+    return 0;
+}
+
+long TUVIKSelectionValidator::setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table,
+                                            const bool &groundRadii)
+{
+    if (getStatus() != 0)
+        return getStatus();
+    // As in the suppression, one row of radius 0 or an empty table suppresses nothing.
+    if (table.empty() || (table.size() == 1 && table[0].size() >= 3 && table[0][2] == 0.0))
+        return setNoSuppressionMode();
+    TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> converted = table;
+    const double toUser = m_Source.getCoordSystem().mmOnGroundToUserFactor() * 1000.0;
+    for (TUVIKPP_3_12_0::TUVIKArray<double> &row : converted) {
+        if (row.size() < 3 || !(std::isfinite(row[2]) && row[2] >= 0.0))
+            return TUVIKValidationStatus::BAD_RADIUS_TABLE;
+        double radius = groundRadii ? row[2] : row[2] / (1000.0 / m_Scale);
+        radius *= toUser;
+        if (!(radius >= 0.0 && radius <= FLT_MAX))
+            return TUVIKValidationStatus::BAD_RADIUS_TABLE;
+        row[2] = radius;
+    }
+    m_Mode = TUVIKSoundingSuppression::SUPPRESS_RADIUS;
+    m_RadiusTable = converted;
+    return 0;
+}
+
+long TUVIKSelectionValidator::setEdgeTolerance(const double &chartMillimetres)
+{
+    if (getStatus() != 0)
+        return getStatus();
+    const double tolerance = chartMillimetres * m_Scale * m_Source.getCoordSystem().mmOnGroundToUserFactor();
+    if (!(std::isfinite(tolerance) && chartMillimetres >= 0.0))
+        return TUVIKValidationStatus::BAD_EDGE_TOLERANCE;
+    m_EdgeTolerance = tolerance;
+    return 0;
+}
+
+long TUVIKSelectionValidator::readSurvey()
+{
+    if (getStatus() != 0)
+        return getStatus();
+    if (m_Survey)
+        return 0;
+    std::unique_ptr<ValidationSurvey> survey(new ValidationSurvey);
+    const long status =
+        survey->read(m_Source, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_Resolution, m_ResolutionZ);
+    if (status != 0)
+        return status;
+    m_Survey = std::move(survey);
+    return 0;
+}
+
+long TUVIKSelectionValidator::validate(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,
+                                       TUVIKValidationReport &report)
+{
+    long status = readSurvey();
+    if (status != 0)
+        return status;
+    RadiusReach reach;
+    if (m_Mode == TUVIKSoundingSuppression::SUPPRESS_RADIUS)
+        reach.setTable(m_RadiusTable);
+    SelectionCheck check(*m_Survey, reach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
+    status = check.setKept(kept);
+    if (status != 0)
+        return status;
+    std::vector<std::uint32_t> numbering(kept.size());
+    for (std::uint32_t i = 0; i < numbering.size(); ++i)
+        numbering[i] = i;
+    check.fillReport(numbering, report);
+    return 0;
+}
+
+long TUVIKSelectionValidator::triangulate(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,
+                                          std::vector<Triangle> &triangles)
+{
+    long status = readSurvey();
+    if (status != 0)
+        return status;
+    const RadiusReach noReach;
+    SelectionCheck check(*m_Survey, noReach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
+    status = check.setKept(kept);
+    if (status != 0)
+        return status;
+    check.triangulation().triangles(triangles);
+    for (Triangle &triangle : triangles)
+        for (std::uint32_t &vertex : triangle)
+            vertex = check.representative(vertex);
+    return 0;
+}
+
+} // namespace TQTIN_3_12_0

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "SpatialGrid.h"
+
+#include <tqtools3d/partition/TUVIKSoundingSource.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace TQTIN_3_12_0 {
+
+/// The soundings of a source, read once and held in memory for the tests.
+///
+/// The soundings are stored in the order of a walk through a grid over them,
+/// so that consecutive ones lie close together, and the grid answers which
+/// lie near a place. `depth` is the value the tests compare: smaller is shoaler.
+struct ValidationSurvey {
+    struct Sounding {
+        double x;
+        double y;
+        double z;
+        std::int64_t id;
+    };
+
+    /// Reads every group of `source` through a scaler over its extent; a
+    /// sounding's depth is z, or -z when `depthIsMinusZ`.
+    long read(const TUVIKSoundingSource &source, bool depthIsMinusZ, double sourceResolution, double sourceZResolution);
+
+    double depth(std::uint32_t i) const { return m_DepthIsMinusZ ? -soundings[i].z : soundings[i].z; }
+
+    std::vector<Sounding> soundings;
+    SpatialGrid grid;
+    PlanarBox extent;
+    /// Distance within which a kept sounding's position matches a source sounding's.
+    double matchTolerance = 0.0;
+    /// Difference of z within which a kept sounding's z matches a source sounding's.
+    double matchToleranceZ = 0.0;
+    /// Index of a shoalest sounding; meaningless when there are none.
+    std::uint32_t shoalest = 0;
+
+private:
+    bool m_DepthIsMinusZ = false;
+};
+
+} // namespace TQTIN_3_12_0

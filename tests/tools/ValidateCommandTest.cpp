@@ -1,0 +1,100 @@
+// The validate subcommand, run on small files made here, and on what select wrote.
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using tqtest::runTool;
+
+namespace {
+
+std::string contentOf(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Runs `validate ARGUMENTS {in} <kept> -o {out}` with `survey` as {in} and
+// `kept` written beside it; {kept}, {json} and {failures} in the arguments name
+// the kept file and the two further outputs.
+tqtest::ToolRun runValidate(const std::string &name, const std::string &survey, const std::string &kept,
+                            std::string arguments)
+{
+    const std::string base = tqtest::runFolder() + "tqtools3d_" + name;
+    std::ofstream(base + ".kept") << kept;
+    std::remove((base + ".json").c_str());
+    std::remove((base + ".failures").c_str());
+    for (const std::string output : {"json", "failures"}) {
+        const std::string key = "{" + output + "}";
+        for (std::size_t at = arguments.find(key); at != std::string::npos; at = arguments.find(key))
+            arguments.replace(at, key.size(), base + "." + output);
+    }
+    return runTool(name, {"validate " + arguments + " {in} " + base + ".kept -o {out}", survey, "", ""});
+}
+
+// Three deep kept soundings around a shoal at 5, and a deep one outside.
+const std::string SURVEY = "0 0 10 0\n10 0 10 1\n0 10 10 2\n2 2 5 3\n30 30 12 4\n";
+
+TEST(validate, ReportsTheFailingSoundingsAsTextJsonAndALayer)
+{
+    const tqtest::ToolRun run = runValidate("validate_fails", SURVEY, "0 0 10 0\n10 0 10 1\n0 10 10 2\n30 30 12 4\n",
+                                            "--mode none --scale 1000 --json {json} --failures {failures}");
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.output.find("triangle-test failures: 1 (25 per 100 kept)\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shoalest sounding: 2 2 5 3, not kept\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("result: fails\n"), std::string::npos);
+    EXPECT_EQ(run.output.find("uncovered"), std::string::npos); // no reach without radii
+    EXPECT_EQ(contentOf(run.base + ".failures"), "2 2 5 3 triangle\n");
+    const std::string json = contentOf(run.base + ".json");
+    EXPECT_NE(json.find("\"passes\": false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"test\": \"triangle\""), std::string::npos) << json;
+}
+
+TEST(validate, PassesWhatSelectKeptOnceTheShoalIsIn)
+{
+    // What select kept stands for the source soundings it came from.
+    const std::string survey = "0 0 10.004 0\n10 0 10 1\n0 10 10 2\n2 2 5.123 3\n2.5 2 6 5\n";
+    const tqtest::ToolRun selected =
+        runTool("validate_select", {"select --ground --radius=-100:100:1 {in} -o {out}", survey, "", ""});
+    ASSERT_EQ(selected.exitCode, 0) << selected.errors;
+    const tqtest::ToolRun run =
+        runValidate("validate_passes", survey, selected.output, "--ground --radius=-100:100:1 --scale 1000");
+    EXPECT_EQ(run.exitCode, 0) << run.errors << run.output;
+    EXPECT_NE(run.output.find("kept soundings matching no source sounding: 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("result: passes\n"), std::string::npos) << run.output;
+}
+
+TEST(validate, RadiiAreLengthsOnTheGroundInAProjection)
+{
+    // At 51.5 degrees north Web Mercator stretches ground lengths about 1.6
+    // times: 4 projected metres are within a ground radius of 3 m, not in a
+    // local system of metres.
+    const std::string survey = "0 6711000 5 0\n4 6711000 7 1\n";
+    const std::string arguments = "--ground --radius=-inf:inf:3 --scale 1000";
+    const tqtest::ToolRun mercator =
+        runValidate("validate_mercator", survey, "0 6711000 5 0\n", arguments + " --crs EPSG:3857");
+    EXPECT_EQ(mercator.exitCode, 0) << mercator.errors << mercator.output;
+    const tqtest::ToolRun local = runValidate("validate_local", survey, "0 6711000 5 0\n", arguments);
+    EXPECT_EQ(local.exitCode, 1) << local.errors;
+    EXPECT_NE(local.output.find("uncovered soundings: 1"), std::string::npos) << local.output;
+}
+
+TEST(validate, RefusesUnreadableInput)
+{
+    const tqtest::ToolRun bad = runValidate("validate_bad", SURVEY, "0 0 x 0\n", "");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("tqtools3d validate: "), std::string::npos) << bad.errors;
+    EXPECT_FALSE(bad.outputExists);
+    const tqtest::ToolRun radius = runValidate("validate_bad_radius", SURVEY, "0 0 10 0\n", "--radius 1:2");
+    EXPECT_EQ(radius.exitCode, 2);
+    const tqtest::ToolRun geographic = runValidate("validate_geographic", SURVEY, "0 0 10 0\n", "--crs EPSG:4326");
+    EXPECT_EQ(geographic.exitCode, 2);
+    EXPECT_NE(geographic.errors.find("projected"), std::string::npos) << geographic.errors;
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Selection, validation and repair of the real surveys of the sample data
+// folder (skipped when it is absent), at two scales, in one partition and
+// under a budget that makes many: after repair no test fails.
+
+#include "ValidationFixtures.h"
+
+#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace TQTIN_3_12_0;
+using Sounding = TUVIKSoundingSource::SoundingStruct;
+using Report = TUVIKValidationReport;
+
+namespace {
+
+#ifdef TQTEST_SANITIZED
+// Some forty times slower under the sanitizers: there the smaller survey at the larger scale only.
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// "x y z" lines separated by spaces or semicolons; a header line is skipped.
+void readSurvey(const std::string &path, tqtest::MemorySoundingSource &source)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::int64_t id = 0;
+    while (std::getline(in, line)) {
+        for (char &c : line)
+            if (c == ';')
+                c = ' ';
+        std::istringstream fields(line);
+        double x, y, z;
+        if (fields >> x >> y >> z)
+            source.add(x, y, z, id++);
+    }
+}
+
+struct Survey {
+    const char *file;
+    TUVIKSoundingSuppression::Bias_Type bias; ///< the shoal side of z
+};
+
+std::string print(const Report &r)
+{
+    std::ostringstream out;
+    out << r.numKeptSoundings << " kept, triangle " << r.numFailures[Report::TRIANGLE_FAILURE] << ", edge "
+        << r.numFailures[Report::EDGE_FAILURE] << ", uncovered " << r.numFailures[Report::UNCOVERED] << ", inversions "
+        << r.numFailures[Report::SHOAL_INVERSION] << ", legibility conflicts " << r.legibilityConflicts.size();
+    return out.str();
+}
+
+TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
+{
+    const Survey surveys[] = {{"sloehaven-10m.xyz", TUVIKSoundingSuppression::HIGH_Z_BIAS},
+                              {"hdwest.csv", TUVIKSoundingSuppression::LOW_Z_BIAS}};
+    // Depth bands: 2.5 mm on the shoal side of 10 m, 4 mm beyond, either way of z.
+    const auto table = tqtest::radiusTable({{-1e9, -10, 4}, {-10, 10, 2.5}, {10, 1e9, 4}});
+    for (const Survey &survey : surveys) {
+        if (SANITIZED && survey.bias == TUVIKSoundingSuppression::HIGH_Z_BIAS)
+            continue;
+        const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/" + survey.file;
+        if (!std::ifstream(path))
+            GTEST_SKIP() << "no sample data at " << path;
+        tqtest::MemorySoundingSource source(tqtest::metresWithScaler());
+        readSurvey(path, source);
+        ASSERT_GT(source.soundings.size(), 1000u);
+        for (const double scale : {20000.0, 5000.0})
+            for (const unsigned int budgetMB : {100u, 1u}) {
+                if (SANITIZED && scale != 5000.0)
+                    continue;
+                TUVIKSoundingSuppression suppression(source, survey.bias, budgetMB, nullptr);
+                ASSERT_EQ(suppression.setRadiusMode(table, scale, false), 0);
+                ASSERT_EQ(suppression.process(), 0);
+                std::vector<Sounding> kept;
+                suppression.getAllSoundings(kept);
+                const std::size_t partitions = suppression.getNumPartitions();
+                SCOPED_TRACE(testing::Message()
+                             << survey.file << " at 1 : " << scale << ", " << partitions << " partitions");
+
+                TUVIKSelectionValidator validator(source, survey.bias, scale);
+                ASSERT_EQ(validator.setRadiusMode(table, false), 0);
+                Report before;
+                ASSERT_EQ(validator.validate(kept, before), 0);
+                EXPECT_EQ(before.numUnmatchedKept, 0u);
+                EXPECT_EQ(before.legibilityConflicts.size(), 0u);
+                if (partitions == 1) {
+                    // In one partition every dropped sounding yields to a kept one no deeper.
+                    EXPECT_EQ(before.numFailures[Report::UNCOVERED], 0u);
+                    EXPECT_EQ(before.numFailures[Report::SHOAL_INVERSION], 0u);
+                }
+                for (const bool thin : {false, true}) {
+                    TUVIKRepairReport repaired;
+                    ASSERT_EQ(validator.repair(kept, thin, repaired), 0);
+                    EXPECT_TRUE(repaired.validation.passes());
+                    EXPECT_TRUE(repaired.validation.shoalestKept);
+                    std::cout << survey.file << " 1:" << scale << ", " << partitions << " partitions"
+                              << (thin ? ", thin" : "") << ": before " << print(before) << "; added "
+                              << repaired.added.size() << ", dropped " << repaired.dropped.size() << ", after "
+                              << print(repaired.validation) << "\n";
+                }
+            }
+    }
+}
+
+} // namespace
