@@ -9,6 +9,7 @@ packages=(
     libicu-dev libproj-dev proj-data libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     libcli11-dev libfast-float-dev
+    libcairo2-dev libfontconfig-dev libxml2-dev librsvg2-bin poppler-utils
     libcgal-dev libgmp-dev libmpfr-dev
     nlohmann-json3-dev python3-scipy
     libgdal-dev

@@ -71,8 +71,7 @@ TEST(tqtools3d, AFailedRunLeavesAnOldOutputWholeAndNoNewFile)
         EXPECT_EQ(run.outputExists, !c.call.oldOutput.empty());
         EXPECT_EQ(run.output, c.call.oldOutput);
         // No temporary file is left beside the target.
-        EXPECT_EQ(tqtest::filesStartingWith(run.base.substr(0, run.base.rfind('/') + 1) + ".tqtools3d_" + c.name),
-                  std::vector<std::string>{});
+        EXPECT_EQ(tqtest::filesStartingWith(tqtest::temporaryPrefix(run.base)), std::vector<std::string>{});
     }
 }
 

@@ -154,12 +154,12 @@ TEST(select, EndsWithAMessageWhenMemoryRunsOut)
 #ifdef TQTEST_SANITIZED
     GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
 #else
-    // The program starts in about 65 MiB of address space; two million
-    // soundings need more than 150 MiB.
+    // The program starts in about 170 MiB of address space (GDAL's libraries
+    // among them); four million soundings need more than 256 MiB.
     std::string survey;
-    for (int i = 0; i < 2000000; ++i)
+    for (int i = 0; i < 4000000; ++i)
         survey += "1 2 3\n";
-    const tqtest::ToolRun run = runSelect("out_of_memory", survey, "", "", "ulimit -v 131072; ");
+    const tqtest::ToolRun run = runSelect("out_of_memory", survey, "", "", "ulimit -v 262144; ");
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_NE(run.errors.find("not enough memory"), std::string::npos) << run.errors;
 #endif

@@ -47,9 +47,17 @@ const std::string &runFolder()
     return folder;
 }
 
+std::string runBase(const std::string &name) { return runFolder() + "tqtools3d_" + name; }
+
+std::string temporaryPrefix(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return path.substr(0, slash + 1) + "." + path.substr(slash + 1);
+}
+
 ToolRun runTool(const std::string &name, const ToolCall &call)
 {
-    const std::string base = runFolder() + "tqtools3d_" + name;
+    const std::string base = runBase(name);
     std::ofstream(base + ".xyz", std::ios::binary) << call.input;
     std::remove((base + ".out").c_str());
     if (!call.oldOutput.empty())

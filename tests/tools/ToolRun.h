@@ -25,6 +25,13 @@ struct ToolCall {
 /// The folder of this test process's run files (under the test temporary folder).
 const std::string &runFolder();
 
+/// Path prefix of the files of the run called `name`, in runFolder().
+std::string runBase(const std::string &name);
+
+/// Where the names of the temporary files start under which an output to
+/// `path` is written before it is renamed.
+std::string temporaryPrefix(const std::string &path);
+
 /// Runs the program as a shell would, with `{in}` and `{out}` in the
 /// arguments replaced by <base>.xyz and <base>.out, and reads what it left.
 ToolRun runTool(const std::string &name, const ToolCall &call);

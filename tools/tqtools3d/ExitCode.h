@@ -14,6 +14,8 @@ constexpr int BAD_INPUT = 2;
 constexpr int LIBRARY_FAILED = 3;
 /// Memory ran out.
 constexpr int OUT_OF_MEMORY = 4;
+/// Ctrl-C stopped the run; no output was left half-written.
+constexpr int CANCELLED = 130;
 } // namespace ExitCode
 
 } // namespace tqcli

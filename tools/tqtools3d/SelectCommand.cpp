@@ -1,17 +1,20 @@
-// select: the soundings to show on a chart from XYZ or CSV text, written as
-// the kept ones, each exactly as read.
+// select: the soundings to show on a chart from XYZ or CSV text or any file
+// GDAL reads, written as the kept ones, each exactly as read.
 #include "SelectCommand.h"
 
 #include "ExitCode.h"
 #include "LibraryStatus.h"
 #include "OutputFile.h"
+#include "RunProgress.h"
+#include "SelectInput.h"
 #include "SelectOptions.h"
+#include "SelectPictures.h"
 #include "SelectRepair.h"
 #include "SelectReport.h"
 #include "SoundingText.h"
 
+#include <tqtools3d/gdal/TUVIKOgrPointWriter.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
-#include <tqtools3d/platform/foundation/TUVIKTerminalProgress.h>
 #include <tqtools3d/selection/TUVIKSoundingSelection.h>
 #include <tqtools3d/selection/TUVIKSoundingTextReader.h>
 
@@ -21,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tqcli {
 
@@ -46,43 +50,107 @@ long readInput(const SelectOptions &options, const TUVIKSoundingTextReader::Opti
     return TUVIKSoundingTextReader::readFile(options.input, reader, read);
 }
 
+// Whether `path` names a GIS file that GDAL writes, rather than text.
+bool isGisFile(const std::string &path, bool &csv)
+{
+    std::string format;
+    if (TQTIN_3_12_0::TUVIKOgrPointWriter::formatForPath(path.c_str(), format) != 0)
+        return false;
+    csv = csv || format == "CSV";
+    return format != "CSV";
+}
+
+// The kept soundings as a GIS file of 3-D points with DEPTH and id fields.
+long writeGisFile(const std::string &path, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
+                  const std::vector<Sounding> &soundings, const std::vector<std::size_t> &kept)
+{
+    std::vector<Sounding> chosen;
+    chosen.reserve(kept.size());
+    for (const std::size_t index : kept)
+        chosen.push_back(soundings[index]);
+    return TQTIN_3_12_0::TUVIKOgrPointWriter().write(path.c_str(), system, chosen);
+}
+
+bool drawPictures(const SelectOptions &options, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
+                  const TUVIKSoundingSelection::Options &choice, const TUVIKSoundingTextReader::Result &read,
+                  const TUVIKSoundingSelection::Result &selection, std::string &error)
+{
+    // The labels show depths, positive down.
+    const double toDepth = choice.z == TUVIKSoundingSelection::ELEVATION ? -1.0 : 1.0;
+    std::vector<Sounding> kept;
+    kept.reserve(selection.kept.size());
+    for (const std::size_t index : selection.kept) {
+        Sounding s = read.soundings[index];
+        s.position.z *= toDepth;
+        kept.push_back(s);
+    }
+    SelectPictureInput picture;
+    picture.system = &system;
+    picture.survey = &read.soundings;
+    picture.kept = &kept;
+    picture.numPartitions = selection.numPartitions;
+    if (!system.isGeographic() && selection.groundFactor > 0.0)
+        picture.metresPerUnit = 1.0 / selection.groundFactor;
+    picture.scale = options.scale;
+    picture.mode = options.mode;
+    for (const TUVIKSoundingSelection::RadiusBand &band : choice.radii)
+        picture.radii.push_back({band.from, band.to, band.radius});
+    picture.groundRadii = options.groundRadii;
+    picture.fontHeight = options.fontHeight;
+    picture.fontWidth = options.fontWidth;
+    picture.decimalsBelow = options.decimalsBelow;
+    return writeSelectionPictures(options.pictures, picture, error);
+}
+
 int runSelect(const SelectOptions &options)
 {
+    catchInterrupt();
     std::string error;
     TUVIKSoundingTextReader::Options readerChoice;
     TUVIKSoundingSelection::Options selectionChoice;
     if (!readerOptions(options, readerChoice, error) || !selectionOptions(options, selectionChoice, error))
         return refuse(error);
-    const TUVIKPP_3_12_0::TUVIKCoordSystem system =
-        options.crs.empty() ? TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(options.metresPerUnit)
-                            : TUVIKPP_3_12_0::TUVIKCoordSystem(options.crs.c_str());
+    TUVIKPP_3_12_0::TUVIKCoordSystem system = options.crs.empty()
+                                                  ? TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(options.metresPerUnit)
+                                                  : TUVIKPP_3_12_0::TUVIKCoordSystem(options.crs.c_str());
     if (system.getStatus() != 0)
         return refuse("--crs " + options.crs + ": not a coordinate system (" + describeStatus(system.getStatus()) +
                       ")");
     const bool repair = options.repairOption->count() != 0;
-    if (repair && system.isGeographic())
-        return refuse("--repair: give the soundings in a projected or local coordinate system");
 
     // The output is opened first, so that an unusable path ends the run before the work.
-    OutputFile output(options.output);
-    if (!output.open(error))
+    bool csv = options.csv;
+    const bool gisOutput = isGisFile(options.output, csv);
+    OutputFile output(gisOutput ? std::string() : options.output);
+    if (!gisOutput && !output.open(error))
         return refuse(error);
 
     const Clock::time_point readStart = Clock::now();
     TUVIKSoundingTextReader::Result read;
     TUVIKSoundingSelection::Result selection;
-    SelectRun run{options, read, selection, 0.0, 0.0, system.isGeographic()};
-    const long readStatus = readInput(options, readerChoice, read);
-    run.readSeconds = secondsSince(readStart);
-    if (readStatus != 0)
-        return refuse(readRefusal(readStatus, run));
+    if (isSoundingText(options.input)) {
+        SelectRun run{options, read, selection, 0.0, 0.0, system.isGeographic()};
+        const long readStatus = readInput(options, readerChoice, read);
+        if (readStatus != 0)
+            return interrupted() ? ExitCode::CANCELLED : refuse(readRefusal(readStatus, run));
+    } else {
+        if (!readSoundingFile(options, options.z == "elevation", read, system, error))
+            return refuse(error);
+        selectionChoice.z = TUVIKSoundingSelection::DEPTH; // the reader gives depths whatever the file holds
+    }
+    SelectRun run{options, read, selection, secondsSince(readStart), 0.0, system.isGeographic()};
+    if (interrupted())
+        return ExitCode::CANCELLED;
+    if (repair && system.isGeographic())
+        return refuse("--repair: give the soundings in a projected or local coordinate system");
 
-    TUVIKPP_3_12_0::TUVIKTerminalProgress bar;
-    bar.setTitle("selection");
-    selectionChoice.progress = options.progress ? &bar : nullptr;
+    RunProgress progress(ProgressOptions{options.progress, options.quiet});
+    progress.setTitle("selection");
+    selectionChoice.progress = &progress;
     const long status = TUVIKSoundingSelection::select(read.soundings, system, selectionChoice, selection);
-    if (options.progress)
-        bar.finish();
+    progress.finish();
+    if (interrupted())
+        return ExitCode::CANCELLED;
     if (status != 0) {
         const std::string refusal = selectionRefusal(status, run);
         if (!refusal.empty())
@@ -104,10 +172,22 @@ int runSelect(const SelectOptions &options)
     }
 
     const Clock::time_point writeStart = Clock::now();
-    writeSoundingText(output.stream(), read.soundings, selection.kept, options.csv);
-    if (!output.commit(error))
-        return refuse(error);
+    if (gisOutput) {
+        const long written = writeGisFile(options.output, system, read.soundings, selection.kept);
+        if (written != 0)
+            return refuse(options.output + ": cannot be written (" + describeStatus(written) + ")");
+    } else {
+        writeSoundingText(output.stream(), read.soundings, selection.kept, csv);
+        if (interrupted())
+            return ExitCode::CANCELLED;
+        if (!output.commit(error))
+            return refuse(error);
+    }
     run.writeSeconds = secondsSince(writeStart);
+    if (options.pictures.any() && !drawPictures(options, system, selectionChoice, read, selection, error))
+        return interrupted() ? ExitCode::CANCELLED : refuse(error);
+    if (interrupted())
+        return ExitCode::CANCELLED;
     if (!options.quiet)
         printSummary(std::cerr, run, selection.kept.size());
     return ExitCode::SUCCESS;
@@ -118,11 +198,11 @@ int runSelect(const SelectOptions &options)
 Command addSelectCommand(CLI::App &parent)
 {
     CLI::App *app = parent.add_subcommand(
-        "select",
-        "Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
-        "semicolons; a first line of words is a header) and writes the kept soundings, as read, as \"x y z id\" "
-        "lines in input order. Radii are distances on the ground in every coordinate system; z is a depth "
-        "(positive down) unless --z elevation. A summary goes to standard error.");
+        "select", "Selects the soundings to show on a chart. Reads \"x y z [id]\" lines (spaces, tabs, commas or "
+                  "semicolons; a first line of words is a header), or any point layer or raster GDAL reads, and writes "
+                  "the kept soundings, as read, as \"x y z id\" "
+                  "lines in input order. Radii are distances on the ground in every coordinate system; z is a depth "
+                  "(positive down) unless --z elevation. A summary goes to standard error.");
     auto options = std::make_shared<SelectOptions>();
     addSelectOptions(*app, *options);
     app->footer("Example: tqtools3d select --scale 50000 --radius=-inf:10:6 --radius 10:inf:10 survey.xyz -o kept.xyz");

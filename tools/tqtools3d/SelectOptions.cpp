@@ -50,8 +50,16 @@ bool parseBand(const std::string &row, Selection::RadiusBand &band)
 
 void addSelectOptions(CLI::App &app, SelectOptions &options)
 {
-    app.add_option("input", options.input, "sounding file, or - for standard input")->required();
-    app.add_option("-o,--output", options.output, "output file, or - for standard output")->capture_default_str();
+    app.add_option("input", options.input,
+                   "sounding file: x y z text (- for standard input), or any point layer or raster GDAL reads "
+                   "(S-57 cell, GeoPackage, Shapefile, GeoJSON, GeoTIFF, netCDF, BAG)")
+        ->required();
+    app.add_option("-o,--output", options.output,
+                   "output file, or - for standard output; .gpkg, .shp and .geojson get 3-D points with DEPTH and "
+                   "id fields, .csv comma-separated lines")
+        ->capture_default_str();
+    app.add_option("--layer", options.layer,
+                   "the layer of a file GDAL reads, where it has several (SOUNDG of an S-57 cell by default)");
     app.add_option("--z", options.z,
                    "depth: z is positive down (the smaller z is the shoaler); elevation: z is negative down")
         ->check(CLI::IsMember({"depth", "elevation"}))
@@ -106,6 +114,7 @@ void addSelectOptions(CLI::App &app, SelectOptions &options)
     app.add_flag("--csv", options.csv, "write comma-separated lines after an x,y,z,id header");
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
     app.add_flag("-q,--quiet", options.quiet, "no summary on standard error");
+    addPictureOptions(app, options.pictures, "the selection at the chart's scale");
     options.repairOption =
         app.add_option("--repair", options.repair,
                        "add back the soundings that fail the chart tests, shoalest first, until all pass; with "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureFiles.h"
+
 #include <CLI/CLI.hpp>
 
 #include <tqtools3d/selection/TUVIKSoundingSelection.h>
@@ -33,6 +35,8 @@ struct SelectOptions {
     bool csv = false;
     bool progress = false;
     bool quiet = false;
+    std::string layer; ///< the layer of a file GDAL reads
+    PictureFiles pictures;
     std::string repair;                  ///< "thin" or empty
     CLI::Option *repairOption = nullptr; ///< counts whether --repair was given
 };

@@ -1,5 +1,7 @@
 #include "SoundingText.h"
 
+#include "NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -10,17 +12,6 @@ namespace {
 constexpr std::size_t FLUSH_BYTES = std::size_t{1} << 20;
 
 } // namespace
-
-void appendNumber(std::string &text, double value)
-{
-    char digits[64];
-    const double magnitude = std::fabs(value);
-    const bool fixed = magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e16);
-    const std::to_chars_result written =
-        fixed ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed)
-              : std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, written.ptr);
-}
 
 void writeSoundingText(std::ostream &out, const std::vector<Sounding> &soundings, const std::vector<std::size_t> &kept,
                        bool csv)

@@ -11,10 +11,6 @@ namespace tqcli {
 
 using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
 
-/// Appends `value` in the shortest form that reads back as the same double:
-/// fixed notation for magnitudes from 1e-5 to 1e16, exponent notation beyond.
-void appendNumber(std::string &text, double value);
-
 /// Writes the soundings `kept` (indices into `soundings`) as "x y z id"
 /// lines, or comma-separated lines after an "x,y,z,id" header when `csv`,
 /// each value exactly as read.

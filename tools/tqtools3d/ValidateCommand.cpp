@@ -4,6 +4,7 @@
 
 #include "ExitCode.h"
 #include "LibraryStatus.h"
+#include "NumberText.h"
 #include "OutputFile.h"
 #include "SoundingText.h"
 #include "ValidationReportText.h"

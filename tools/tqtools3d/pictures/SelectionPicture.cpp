@@ -1,0 +1,217 @@
+#include "SelectionPicture.h"
+
+#include "DensityLayer.h"
+#include "PageText.h"
+#include "ScaleBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tqcli {
+
+namespace {
+
+constexpr double MARGIN_MM = 10.0;
+constexpr double TITLE_MM = 4.2;
+constexpr double TEXT_MM = 2.8;
+constexpr double LINE_MM = 4.4; // baseline to baseline of legend lines
+constexpr double MIN_MAP_WIDTH_MM = 170.0;
+constexpr double DENSITY_CELL_MM = 0.4;
+constexpr double PARTITION_LINE_MM = 0.25;
+constexpr double KEY_MM = 18.0; // the scale bar and the key, above the legend's lines
+
+DataBox surveyBox(const SelectionPictureContent &content)
+{
+    DataBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const auto *list : {content.survey, content.kept})
+        if (list != nullptr)
+            for (const auto &s : *list) {
+                box.minX = std::min(box.minX, s.position.x);
+                box.maxX = std::max(box.maxX, s.position.x);
+                box.minY = std::min(box.minY, s.position.y);
+                box.maxY = std::max(box.maxY, s.position.y);
+            }
+    if (box.minX > box.maxX)
+        box = DataBox{0.0, 0.0, 0.0, 0.0};
+    return box;
+}
+
+// Page layout of the picture: the map area with room for labels on the data's
+// edges, then the legend below it.
+struct Layout {
+    double drawingScale;
+    double mapLeft, mapTop, mapWidth, mapHeight;
+    double pad; // around the data inside the map area
+    double pageWidth, pageHeight;
+    double legendTop;
+};
+
+Layout layOut(const SelectionPictureContent &content, const DataBox &box, std::size_t legendLines)
+{
+    Layout layout{};
+    layout.pad = 3.0 * content.labels.charHeightMm;
+    const double groundWidth = (box.maxX - box.minX) * content.ground.metresPerUnitX;
+    const double groundHeight = (box.maxY - box.minY) * content.ground.metresPerUnitY;
+    layout.drawingScale = content.scale;
+    const double longest = std::max(groundWidth, groundHeight) * 1000.0 / content.scale;
+    if (longest > MAX_MAP_MM)
+        layout.drawingScale = content.scale * longest / MAX_MAP_MM;
+    const double ratio = content.scale / layout.drawingScale; // shrinks labels with the map
+    layout.pad *= ratio;
+    const double dataWidth = groundWidth * 1000.0 / layout.drawingScale;
+    const double dataHeight = groundHeight * 1000.0 / layout.drawingScale;
+    layout.mapWidth = std::max(dataWidth + 2.0 * layout.pad, MIN_MAP_WIDTH_MM);
+    layout.mapHeight = dataHeight + 2.0 * layout.pad;
+    layout.mapLeft = MARGIN_MM;
+    layout.mapTop = MARGIN_MM + TITLE_MM + 4.0;
+    layout.legendTop = layout.mapTop + layout.mapHeight + 6.0;
+    layout.pageWidth = layout.mapWidth + 2.0 * MARGIN_MM;
+    layout.pageHeight = layout.legendTop + KEY_MM + static_cast<double>(legendLines) * LINE_MM + MARGIN_MM;
+    return layout;
+}
+
+void drawPartitions(cairo_t *context, const PageFrame &frame, const std::vector<DataBox> &partitions)
+{
+    if (partitions.empty())
+        return;
+    cairo_save(context);
+    for (const DataBox &p : partitions) {
+        const double left = frame.pageX(p.minX), top = frame.pageY(p.maxY);
+        cairo_rectangle(context, left, top, frame.pageX(p.maxX) - left, frame.pageY(p.minY) - top);
+    }
+    cairo_set_source_rgb(context, 0.75, 0.0, 0.55); // magenta, as charts mark limits
+    cairo_set_line_width(context, PARTITION_LINE_MM);
+    cairo_stroke(context);
+    cairo_restore(context);
+}
+
+// An entry of the key: a swatch and its meaning.
+void drawKeyEntry(cairo_t *context, double x, double baseline, const std::string &meaning,
+                  void (*swatch)(cairo_t *, double, double))
+{
+    swatch(context, x, baseline);
+    cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    drawPageText(context, x + 9.0, baseline, meaning, TEXT_MM);
+}
+
+void densitySwatch(cairo_t *context, double x, double baseline)
+{
+    for (int i = 0; i < 4; ++i) {
+        const double grey = 0.93 - 0.23 * i / 3.0;
+        cairo_set_source_rgb(context, grey, grey, grey);
+        cairo_rectangle(context, x + i * 1.75, baseline - 2.6, 1.75, 3.0);
+        cairo_fill(context);
+    }
+}
+
+void partitionSwatch(cairo_t *context, double x, double baseline)
+{
+    cairo_rectangle(context, x + 0.5, baseline - 2.6, 6.0, 3.0);
+    cairo_set_source_rgb(context, 0.75, 0.0, 0.55);
+    cairo_set_line_width(context, PARTITION_LINE_MM);
+    cairo_stroke(context);
+}
+
+} // namespace
+
+bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat format, std::ostream &out,
+                          std::string &error)
+{
+    const DataBox box = surveyBox(content);
+    std::vector<std::string> lines;
+    const std::size_t numRead = content.survey != nullptr ? content.survey->size() : 0;
+    const std::size_t numKept = content.kept != nullptr ? content.kept->size() : 0;
+    const std::size_t numPartitions = std::max<std::size_t>(content.numPartitions, content.partitions.size());
+    lines.push_back(groupedNumber(static_cast<double>(numRead)) + " soundings read, " +
+                    groupedNumber(static_cast<double>(numKept)) + " kept, in " +
+                    groupedNumber(static_cast<double>(numPartitions)) +
+                    (numPartitions == 1 ? " partition" : " partitions"));
+    if (!content.selection.empty())
+        lines.push_back(content.selection);
+    lines.push_back("Labels " + shortNumber(content.labels.charHeightMm, 2) + " mm high, digits " +
+                    shortNumber(content.labels.charWidthMm, 2) +
+                    " mm wide, rounded towards the shoaler value; drying heights underlined");
+    if (!content.coordinateSystem.empty())
+        lines.push_back("Coordinates: " + content.coordinateSystem);
+    for (const std::string &note : content.notes)
+        lines.push_back(note);
+
+    const Layout layout = layOut(content, box, lines.size());
+    if (layout.drawingScale != content.scale)
+        lines.push_back("Drawn at 1 : " + groupedNumber(layout.drawingScale) +
+                        " to fit the page; labels shrunk with it");
+    const double ratio = content.scale / layout.drawingScale;
+
+    PictureCanvas canvas(format, layout.pageWidth, layout.pageHeight + (ratio != 1.0 ? LINE_MM : 0.0), out);
+    cairo_t *context = canvas.context();
+    const double dataWidth = (box.maxX - box.minX) * content.ground.metresPerUnitX * 1000.0 / layout.drawingScale;
+    // The data sits centred across a map area widened to the legend's width.
+    const double dataLeft = layout.mapLeft + 0.5 * (layout.mapWidth - dataWidth);
+    const PageFrame frame(box, content.ground, layout.drawingScale, dataLeft, layout.mapTop + layout.pad);
+
+    cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    drawPageText(context, MARGIN_MM, MARGIN_MM + TITLE_MM,
+                 "Soundings selected for a 1 : " + groupedNumber(content.scale) + " chart", TITLE_MM, Align::LEFT,
+                 true);
+
+    // The map, clipped to its neat line.
+    cairo_save(context);
+    cairo_rectangle(context, layout.mapLeft, layout.mapTop, layout.mapWidth, layout.mapHeight);
+    cairo_clip(context);
+    if (content.survey != nullptr) {
+        DensityLayer density(layout.mapLeft, layout.mapTop, layout.mapWidth, layout.mapHeight, DENSITY_CELL_MM);
+        for (const auto &s : *content.survey)
+            density.add(frame.pageX(s.position.x), frame.pageY(s.position.y));
+        density.draw(context);
+    }
+    drawPartitions(context, frame, content.partitions);
+    LabelStyle style = content.labels;
+    style.charHeightMm *= ratio;
+    style.charWidthMm *= ratio;
+    SoundingLabels labels(style);
+    if (content.kept != nullptr)
+        for (const auto &s : *content.kept)
+            labels.add(frame.pageX(s.position.x), frame.pageY(s.position.y), s.position.z);
+    if (content.footprints)
+        labels.drawFootprints(context);
+    labels.drawText(context);
+    cairo_restore(context);
+
+    cairo_rectangle(context, layout.mapLeft, layout.mapTop, layout.mapWidth, layout.mapHeight);
+    cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    cairo_set_line_width(context, 0.3);
+    cairo_stroke(context);
+
+    // Below the map: the scale bar, beside it the key, one entry a line, then the legend's lines.
+    drawScaleBar(context, MARGIN_MM, layout.legendTop, 50.0, frame.mmPerGroundMetre());
+    const double keyX = MARGIN_MM + 62.0;
+    double keyBaseline = layout.legendTop + 3.0;
+    drawKeyEntry(context, keyX, keyBaseline, "survey soundings (darker: denser)", densitySwatch);
+    keyBaseline += LINE_MM;
+    {
+        // A sample label with its footprint.
+        SoundingLabels key(content.labels);
+        key.add(keyX + 3.5, keyBaseline - 0.5 * content.labels.charHeightMm, 12.5);
+        if (content.footprints)
+            key.drawFootprints(context);
+        key.drawText(context);
+        cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+        drawPageText(context, keyX + 9.0, keyBaseline,
+                     content.footprints ? "kept sounding, 12.5 m, and its label footprint" : "kept sounding, 12.5 m",
+                     TEXT_MM);
+    }
+    if (!content.partitions.empty()) {
+        keyBaseline += LINE_MM;
+        drawKeyEntry(context, keyX, keyBaseline, "partition", partitionSwatch);
+    }
+
+    double baseline = layout.legendTop + KEY_MM;
+    cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    for (const std::string &line : lines) {
+        drawPageText(context, MARGIN_MM, baseline, line, TEXT_MM);
+        baseline += LINE_MM;
+    }
+    return canvas.finish(error);
+}
+
+} // namespace tqcli
