@@ -183,20 +183,6 @@ Inputs inputsOf(py::handle x, py::handle y, py::handle z, py::handle kept, py::h
     return in;
 }
 
-// Projected units per metre on the ground at the centre of the source, as
-// select() measures radii; 1 where the projection gives no scale.
-double groundScale(const TQTIN_3_12_0::TUVIKMemorySoundingSource &source)
-{
-    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
-    source.getExtent(extent);
-    double meridional = 1.0, parallel = 1.0;
-    if (extent.isEmpty() ||
-        source.getCoordSystem().getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)),
-                                                0.5 * (extent.getMin(1) + extent.getMax(1)), meridional, parallel) != 0)
-        return 1.0;
-    return 0.5 * (meridional + parallel);
-}
-
 // Runs `work` on a validator over the survey, set up as the arguments say, without the GIL.
 template <typename Work> void withValidator(Inputs &in, double scale, double edgeTolerance, bool ground, Work work)
 {
@@ -206,12 +192,11 @@ template <typename Work> void withValidator(Inputs &in, double scale, double edg
         const TQTIN_3_12_0::TUVIKMemorySoundingSource source(in.system, in.survey);
         TUVIKSelectionValidator validator(source, TQTIN_3_12_0::TUVIKSoundingSuppression::LOW_Z_BIAS, scale);
         status = source.getStatus() != 0 ? source.getStatus() : validator.getStatus();
-        // Radii and the tolerance are lengths on the ground: the projection's scale makes them projected lengths.
-        const double factor = status == 0 ? groundScale(source) : 1.0;
+        // Radii are given to the validator in metres on the ground, which it scales as select does.
         for (TUVIKPP_3_12_0::TUVIKArray<double> &row : in.table)
-            row[2] = (ground ? row[2] : row[2] * scale / 1000.0) * factor;
+            row[2] = ground ? row[2] : row[2] * scale / 1000.0;
         if (status == 0)
-            status = validator.setEdgeTolerance(edgeTolerance * factor);
+            status = validator.setEdgeTolerance(edgeTolerance);
         if (status == 0 && in.radiusMode)
             status = validator.setRadiusMode(in.table, true);
         if (status == 0)

@@ -164,10 +164,20 @@ bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, std::s
 
 // The selection at the chart's scale, each failure a red mark on its source sounding.
 bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
-                  const std::vector<Sounding> &survey, const std::vector<Sounding> &kept,
-                  const std::vector<SelectPictureInput::Band> &bands, double unitsPerGroundMetre,
-                  const TUVIKValidationReport &report, std::string &error)
+                  const TQTIN_3_12_0::TUVIKMemorySoundingSource &survey, const std::vector<Sounding> &kept,
+                  const std::vector<SelectPictureInput::Band> &bands, const TUVIKValidationReport &report,
+                  std::string &error)
 {
+    // Drawn on the ground as the validator measures: the system's unit times
+    // the projection's scale at the survey's centre.
+    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
+    survey.getExtent(extent);
+    double meridional = 1.0, parallel = 1.0;
+    if (extent.isEmpty() ||
+        system.getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)), 0.5 * (extent.getMin(1) + extent.getMax(1)),
+                               meridional, parallel) != 0)
+        meridional = parallel = 1.0;
+    const double unitsPerGroundMetre = std::sqrt(meridional * parallel) * system.mmOnGroundToUserFactor() * 1000.0;
     // The labels show depths, positive down.
     const double toDepth = options.z == "elevation" ? -1.0 : 1.0;
     std::vector<Sounding> keptDepths = kept;
@@ -175,7 +185,7 @@ bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem
         s.position.z *= toDepth;
     SelectPictureInput picture;
     picture.system = &system;
-    picture.survey = &survey;
+    picture.survey = &survey.soundings();
     picture.kept = &keptDepths;
     if (unitsPerGroundMetre > 0.0)
         picture.metresPerUnit = 1.0 / unitsPerGroundMetre;
@@ -221,29 +231,19 @@ int runValidate(const Options &options)
         TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, options.resolution, options.resolution, options.depthResolution));
 
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(survey));
-    // Radii and the edge tolerance are lengths on the ground, as select
-    // measures them: the projection's scale at the survey's centre turns them
-    // into projected lengths.
-    double groundScale = 1.0;
-    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
-    source.getExtent(extent);
-    double meridional = 1.0, parallel = 1.0;
-    if (!extent.isEmpty() &&
-        system.getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)), 0.5 * (extent.getMin(1) + extent.getMax(1)),
-                               meridional, parallel) == 0)
-        groundScale = 0.5 * (meridional + parallel);
     std::vector<SelectPictureInput::Band> bands; // depths, as given
     for (const TUVIKArray<double> &row : table)
         bands.push_back(options.z == "elevation" ? SelectPictureInput::Band{-row[1], -row[0], row[2]}
                                                  : SelectPictureInput::Band{row[0], row[1], row[2]});
+    // Radii are given to the validator in metres on the ground, as select measures them.
     for (TUVIKArray<double> &row : table)
-        row[2] = (options.groundRadii ? row[2] : row[2] * options.scale / 1000.0) * groundScale;
+        row[2] = options.groundRadii ? row[2] : row[2] * options.scale / 1000.0;
     const TUVIKSoundingSuppression::Bias_Type bias =
         options.z == "depth" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
     TUVIKSelectionValidator validator(source, bias, options.scale);
     long status = validator.getStatus();
     if (status == 0)
-        status = validator.setEdgeTolerance(options.edgeTolerance * groundScale);
+        status = validator.setEdgeTolerance(options.edgeTolerance);
     if (status == 0 && options.mode == "radius")
         status = validator.setRadiusMode(table, true);
     TUVIKValidationReport report;
@@ -280,9 +280,7 @@ int runValidate(const Options &options)
             return ExitCode::BAD_INPUT;
         }
     }
-    if (options.pictures.any() &&
-        !drawPictures(options, system, source.soundings(), kept, bands,
-                      groundScale * system.mmOnGroundToUserFactor() * 1000.0, report, error)) {
+    if (options.pictures.any() && !drawPictures(options, system, source, kept, bands, report, error)) {
         std::cerr << name << error << '\n';
         return ExitCode::BAD_INPUT;
     }
