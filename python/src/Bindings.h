@@ -8,6 +8,8 @@ namespace tqpy {
 void bindHeight(pybind11::module_ &module);
 /// select and Selection.
 void bindSelection(pybind11::module_ &module);
+/// validate, repair, Validation and Repair.
+void bindValidation(pybind11::module_ &module);
 /// read_soundings, write_soundings and Soundings (built with GDAL only).
 void bindSoundingFiles(pybind11::module_ &module);
 

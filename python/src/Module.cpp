@@ -15,6 +15,7 @@ PYBIND11_MODULE(_tqtools3d, module)
     tqpy::bindErrors(module);
     tqpy::bindHeight(module);
     tqpy::bindSelection(module);
+    tqpy::bindValidation(module);
 #ifdef TQPY_WITH_GDAL
     tqpy::bindSoundingFiles(module);
 #endif

@@ -1,6 +1,6 @@
 """Three-dimensional and hydrographic tools for chart production, from NumPy.
 
-Sounding selection for nautical charts, height profiles over grids and
+Sounding selection for nautical charts and its safety check and repair, height profiles over grids and
 raster files, and sounding files of any format GDAL reads, by the tqtools3d
 library:
 
@@ -18,23 +18,31 @@ raised as TqError, with its code (status) and name (name).
 from ._tqtools3d import (
     Grid,
     Profile,
+    Repair,
     Selection,
     TqError,
+    Validation,
     profile,
+    repair,
     select,
     status_message,
     status_name,
+    validate,
 )
 
 __all__ = [
     "Grid",
     "Profile",
+    "Repair",
     "Selection",
     "TqError",
+    "Validation",
     "profile",
+    "repair",
     "select",
     "status_message",
     "status_name",
+    "validate",
 ]
 
 # Sounding files, in builds with the GDAL component.

@@ -9,12 +9,16 @@ import numpy.typing as npt
 __all__ = [
     "Grid",
     "Profile",
+    "Repair",
     "Selection",
     "TqError",
+    "Validation",
     "profile",
+    "repair",
     "select",
     "status_message",
     "status_name",
+    "validate",
     "Soundings",
     "read_soundings",
     "write_soundings",
@@ -155,3 +159,72 @@ def write_soundings(
     value_field: str = "DEPTH",
 ) -> None:
     """Writes soundings as a layer of 3-D points through GDAL (builds with GDAL only)."""
+
+class Validation:
+    """What validate() found; soundings are named by their positions in the input arrays."""
+
+    @property
+    def passes(self) -> bool: ...
+    @property
+    def failures(self) -> dict[str, npt.NDArray[np.int64]]:
+        """Per test ('triangle', 'edge', 'uncovered', 'shoal_inversion') the dropped soundings failing it."""
+    @property
+    def failing(self) -> npt.NDArray[np.int64]:
+        """The dropped soundings failing at least one test, ascending."""
+    @property
+    def legibility_conflicts(self) -> npt.NDArray[np.int64]:
+        """(m, 2) kept pairs whose second lies within the radius of the first."""
+    @property
+    def reach_tested(self) -> bool: ...
+    @property
+    def shoalest_kept(self) -> bool: ...
+    @property
+    def counts(self) -> dict[str, int]: ...
+    def __bool__(self) -> bool: ...
+
+class Repair:
+    """What repair() did; soundings are named by their positions in the input arrays."""
+
+    @property
+    def indices(self) -> npt.NDArray[np.int64]:
+        """The repaired selection, ascending."""
+    @property
+    def added(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def dropped(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def validation(self) -> Validation: ...
+    def __len__(self) -> int: ...
+
+def validate(
+    x: ArrayLike,
+    y: ArrayLike,
+    z: ArrayLike,
+    kept: Union[Selection, ArrayLike],
+    *,
+    scale: float,
+    radii: Optional[Sequence[Tuple[float, float, float]]] = None,
+    mode: str = "radius",
+    z_is: str = "depth",
+    crs: Crs = None,
+    ground: bool = False,
+    edge_tolerance: float = 0.5,
+) -> Validation:
+    """Tests whether a selection is safe for a chart."""
+
+def repair(
+    x: ArrayLike,
+    y: ArrayLike,
+    z: ArrayLike,
+    kept: Union[Selection, ArrayLike],
+    *,
+    scale: float,
+    radii: Optional[Sequence[Tuple[float, float, float]]] = None,
+    mode: str = "radius",
+    z_is: str = "depth",
+    crs: Crs = None,
+    ground: bool = False,
+    edge_tolerance: float = 0.5,
+    thin: bool = False,
+) -> Repair:
+    """Adds soundings back to a selection until every test of validate() passes."""

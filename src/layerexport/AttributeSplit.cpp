@@ -3,6 +3,7 @@
 #include <tqtools3d/layerexport/TUVIKLayerExporter.h>
 
 #include "GeometryExport.h"
+#include "KeyIndex.h"
 #include "LookupStatement.h"
 #include "PointKinds.h"
 #include "QueryLists.h"
@@ -40,8 +41,6 @@ using TUVIKPP_3_12_0::TUVIKUString;
 
 namespace {
 
-constexpr std::uint32_t NOT_FOUND = UINT32_MAX;
-
 // True when `bytes` is well-formed UTF-8.
 bool isWellFormedUtf8(std::string_view bytes)
 {
@@ -69,15 +68,6 @@ void assignNarrowText(std::string_view bytes, std::string &text)
     text.clear();
     icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<std::int32_t>(bytes.size())))
         .toUTF8String(text);
-}
-
-// The first of the `count` entries whose key text is `text`, or NOT_FOUND.
-std::uint32_t firstKeyWithText(const std::vector<std::string> &keyTexts, int count, std::string_view text)
-{
-    for (std::uint32_t entry = 0; entry < static_cast<std::uint32_t>(count); ++entry)
-        if (keyTexts[entry] == text)
-            return entry;
-    return NOT_FOUND;
 }
 
 // True when the attribute table exists and `attribute`, written as the lookup
@@ -215,6 +205,8 @@ long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, c
     const std::string sql =
         buildLookupStatement(keyColumnName, attribute.c_str(), tableName, keyTexts, static_cast<std::size_t>(count));
 
+    const KeyIndex keyIndex(keyTexts, static_cast<std::size_t>(count));
+
     TUVIKType<TUVIKDBResultSet> result;
     std::string rowNarrowText;
     long status = 0;
@@ -234,12 +226,12 @@ long TUVIKLayerExporter::processKeys(const TUVIKUString &attribute, int count, c
             // row's text as Unicode text wins. Well-formed rows are compared
             // as they are; only an ill-formed one is read and written again.
             const char *rowText = keyColumn->getText(row);
-            std::uint32_t entry = firstKeyWithText(keyTexts, count, rowText);
-            if (entry == NOT_FOUND && !isWellFormedUtf8(rowText)) {
+            std::uint32_t entry = keyIndex.find(rowText);
+            if (entry == KeyIndex::NOT_FOUND && !isWellFormedUtf8(rowText)) {
                 assignNarrowText(rowText, rowNarrowText);
-                entry = firstKeyWithText(keyTexts, count, rowNarrowText);
+                entry = keyIndex.find(rowNarrowText);
             }
-            if (entry == NOT_FOUND || matched[entry])
+            if (entry == KeyIndex::NOT_FOUND || matched[entry])
                 continue;
             TUVIKArray<double> &point = points[static_cast<std::uint32_t>(written)];
             point = positions[entry];

@@ -17,12 +17,31 @@ namespace {
 
 constexpr double DEFAULT_EDGE_TOLERANCE_MM = 0.5;
 
+// User units per metre on the ground: the system's unit, times on a projected
+// system the projection's scale at the centre of the source's extent.
+double groundToUser(const TUVIKSoundingSource &source)
+{
+    const TUVIKPP_3_12_0::TUVIKCoordSystem &system = source.getCoordSystem();
+    const double units = system.mmOnGroundToUserFactor() * 1000.0;
+    if (system.isGeographic() || system.isLocal())
+        return units;
+    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
+    source.getExtent(extent);
+    double meridional = 0.0, parallel = 0.0;
+    if (extent.isEmpty() ||
+        system.getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)), 0.5 * (extent.getMin(1) + extent.getMax(1)),
+                               meridional, parallel) != 0 ||
+        !(meridional > 0.0 && parallel > 0.0) || !std::isfinite(meridional) || !std::isfinite(parallel))
+        return units;
+    return units * std::sqrt(meridional * parallel);
+}
+
 } // namespace
 
 TUVIKSelectionValidator::TUVIKSelectionValidator(const TUVIKSoundingSource &source,
                                                  const TUVIKSoundingSuppression::Bias_Type &bias, const double &scale)
-    : m_Source(source), m_Bias(bias), m_Scale(scale), m_Resolution(0.0), m_ResolutionZ(0.0), m_EdgeTolerance(0.0),
-      m_Mode(TUVIKSoundingSuppression::SUPPRESS_NONE)
+    : m_Source(source), m_Bias(bias), m_Scale(scale), m_Resolution(0.0), m_ResolutionZ(0.0), m_GroundToUser(1.0),
+      m_EdgeTolerance(0.0), m_Mode(TUVIKSoundingSuppression::SUPPRESS_NONE)
 {
     const TUVIKPP_3_12_0::TUVIKScaler *scaler = source.getCoordSystem().getScaler();
     if (scaler == nullptr || scaler->getStatus() != 0) {
@@ -39,6 +58,7 @@ TUVIKSelectionValidator::TUVIKSelectionValidator(const TUVIKSoundingSource &sour
     }
     double resolutionY;
     scaler->getResolution(m_Resolution, resolutionY, m_ResolutionZ);
+    m_GroundToUser = groundToUser(source);
     setEdgeTolerance(DEFAULT_EDGE_TOLERANCE_MM);
 }
 
@@ -60,12 +80,11 @@ long TUVIKSelectionValidator::setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUV
     if (table.empty() || (table.size() == 1 && table[0].size() >= 3 && table[0][2] == 0.0))
         return setNoSuppressionMode();
     TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> converted = table;
-    const double toUser = m_Source.getCoordSystem().mmOnGroundToUserFactor() * 1000.0;
     for (TUVIKPP_3_12_0::TUVIKArray<double> &row : converted) {
         if (row.size() < 3 || !(std::isfinite(row[2]) && row[2] >= 0.0))
             return TUVIKValidationStatus::BAD_RADIUS_TABLE;
         double radius = groundRadii ? row[2] : row[2] / (1000.0 / m_Scale);
-        radius *= toUser;
+        radius *= m_GroundToUser;
         if (!(radius >= 0.0 && radius <= FLT_MAX))
             return TUVIKValidationStatus::BAD_RADIUS_TABLE;
         row[2] = radius;
@@ -79,7 +98,7 @@ long TUVIKSelectionValidator::setEdgeTolerance(const double &chartMillimetres)
 {
     if (getStatus() != 0)
         return getStatus();
-    const double tolerance = chartMillimetres * m_Scale * m_Source.getCoordSystem().mmOnGroundToUserFactor();
+    const double tolerance = chartMillimetres / 1000.0 * m_Scale * m_GroundToUser;
     if (!(std::isfinite(tolerance) && chartMillimetres >= 0.0))
         return TUVIKValidationStatus::BAD_EDGE_TOLERANCE;
     m_EdgeTolerance = tolerance;

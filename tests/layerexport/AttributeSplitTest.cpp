@@ -114,11 +114,17 @@ TEST(AttributeSplit, LooksUpFiftyKeysPerStatement)
         for (const std::string &statement : db.statements)
             keys.push_back(keysIn(statement));
         EXPECT_EQ(keys, c.keysPerStatement);
-        // Every keyed sounding arrives once with its value; the unkeyed ones never.
-        std::size_t points = 0;
+        // Every keyed sounding arrives once with its own value; the unkeyed ones never.
+        std::vector<std::string> points, expected;
         for (const std::string &call : db.importer.calls)
-            points += call.rfind("point", 0) == 0;
-        EXPECT_EQ(points, static_cast<std::size_t>(c.keyed));
+            if (call.rfind("point", 0) == 0)
+                points.push_back(call);
+        for (int i = 0; i < c.keyed; ++i)
+            expected.push_back("point " + std::to_string(i) + " " + std::to_string(2 * i) + " " + std::to_string(i) +
+                               ".5");
+        std::sort(points.begin(), points.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(points, expected);
         if (c.keyed > 0) {
             EXPECT_EQ(db.importer.calls[2], "point 0 0 0.5"); // database order is key order: k0 first
         }

@@ -170,6 +170,38 @@ TEST(SelectionValidator, ReachTestsAndLegibilityInTheRadiusMode)
     EXPECT_EQ(groundReport.legibilityConflicts.size(), 1u);
 }
 
+TEST(SelectionValidator, GroundLengthsFollowTheProjectionScale)
+{
+    // Web Mercator near 51.5 N: about 1.606 projected metres per ground metre,
+    // so a 10 m ground radius reaches about 16.06 projected metres.
+    TUVIKPP_3_12_0::TUVIKCoordSystem mercator("EPSG:3857");
+    ASSERT_EQ(mercator.getStatus(), 0);
+    mercator.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, 0.01, 0.01, 0.01));
+    constexpr double X = -12000.0, Y = 6710219.0;
+    struct Case {
+        double projectedApart;
+        bool conflict;
+    };
+    // 12 projected metres are 7.5 on the ground; 17 projected are 10.6.
+    for (const Case c : {Case{12.0, true}, Case{17.0, false}})
+        for (const bool groundRadii : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.projectedApart << " m apart, ground radii " << groundRadii);
+            tqtest::MemorySoundingSource source(mercator);
+            source.add(X, Y, 10.0, 0);
+            source.add(X + c.projectedApart, Y, 12.0, 1);
+            const std::vector<TUVIKSoundingSource::SoundingStruct> kept = {{{X, Y, 10.0}, 0},
+                                                                           {{X + c.projectedApart, Y, 12.0}, 1}};
+            // Chart millimetres at METRE_SCALE are ground metres.
+            TUVIKSelectionValidator validator(source, TUVIKSoundingSuppression::LOW_Z_BIAS, METRE_SCALE);
+            ASSERT_EQ(validator.getStatus(), 0);
+            EXPECT_NEAR(validator.getEdgeTolerance(), 0.5 * 1.606, 0.005);
+            ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-1e9, 1e9, 10}}), groundRadii), 0);
+            Report report;
+            ASSERT_EQ(validator.validate(kept, report), 0);
+            EXPECT_EQ(report.legibilityConflicts.size(), c.conflict ? 1u : 0u);
+        }
+}
+
 TEST(SelectionValidator, ShoalestAndMatchingOfKeptSoundings)
 {
     ValidationFixture fixture(TRIANGLE, {{2, 2, 5}, {30, 30, 1}});

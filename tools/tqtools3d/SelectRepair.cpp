@@ -75,14 +75,10 @@ long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_
     if (source.getStatus() != 0)
         return source.getStatus();
 
-    // The validator turns metres into user units by the system's unit alone:
-    // lengths are given to it pre-multiplied by the projection's scale there.
-    const double toUser = scaled.mmOnGroundToUserFactor() * 1000.0;
-    const double lengthFactor = groundFactor / toUser;
     TQTIN_3_12_0::TUVIKSelectionValidator validator(source, biasOf(choice), choice.scale);
     long status = validator.getStatus();
     if (status == 0)
-        status = validator.setEdgeTolerance(EDGE_TOLERANCE_MM * lengthFactor);
+        status = validator.setEdgeTolerance(EDGE_TOLERANCE_MM);
     if (status == 0 && choice.mode == TUVIKSoundingSelection::RADIUS) {
         TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> table;
         const bool elevation = choice.z == TUVIKSoundingSelection::ELEVATION;
@@ -92,7 +88,7 @@ long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_
                                       : band.radius * choice.scale / 1000.0;
             // Bands are depths; elevations are depths turned over.
             table.append(TUVIKPP_3_12_0::TUVIKArray<double>{elevation ? -band.to : band.from,
-                                                            elevation ? -band.from : band.to, metres * lengthFactor});
+                                                            elevation ? -band.from : band.to, metres});
         }
         status = validator.setRadiusMode(table, true);
     }

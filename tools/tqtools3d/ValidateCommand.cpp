@@ -185,25 +185,15 @@ int runValidate(const Options &options)
         TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, options.resolution, options.resolution, options.depthResolution));
 
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(survey));
-    // Radii and the edge tolerance are lengths on the ground, as select
-    // measures them: the projection's scale at the survey's centre turns them
-    // into projected lengths.
-    double groundScale = 1.0;
-    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
-    source.getExtent(extent);
-    double meridional = 1.0, parallel = 1.0;
-    if (!extent.isEmpty() &&
-        system.getScaleFactors(0.5 * (extent.getMin(0) + extent.getMax(0)), 0.5 * (extent.getMin(1) + extent.getMax(1)),
-                               meridional, parallel) == 0)
-        groundScale = 0.5 * (meridional + parallel);
+    // Radii are given to the validator in metres on the ground, as select measures them.
     for (TUVIKArray<double> &row : table)
-        row[2] = (options.groundRadii ? row[2] : row[2] * options.scale / 1000.0) * groundScale;
+        row[2] = options.groundRadii ? row[2] : row[2] * options.scale / 1000.0;
     const TUVIKSoundingSuppression::Bias_Type bias =
         options.z == "depth" ? TUVIKSoundingSuppression::LOW_Z_BIAS : TUVIKSoundingSuppression::HIGH_Z_BIAS;
     TUVIKSelectionValidator validator(source, bias, options.scale);
     long status = validator.getStatus();
     if (status == 0)
-        status = validator.setEdgeTolerance(options.edgeTolerance * groundScale);
+        status = validator.setEdgeTolerance(options.edgeTolerance);
     if (status == 0 && options.mode == "radius")
         status = validator.setRadiusMode(table, true);
     TUVIKValidationReport report;

@@ -56,6 +56,13 @@ struct ValidationSurvey;
 /// soundings are held in memory for the life of the object: about 40 bytes
 /// a sounding. The validator keeps a reference to the source, which the host
 /// keeps alive and unchanged.
+///
+/// Lengths given in metres on the ground (radii, and chart millimetres at the
+/// scale) are turned into user units as the selection measures them: on a
+/// projected system by the system's unit times the projection's scale at the
+/// centre of the source's extent (the geometric mean of the meridional and
+/// parallel scales; 1 where PROJ gives none), on a local or geographic system
+/// by its unit alone.
 class TQTOOLS3D_EXPORT TUVIKSelectionValidator : public TUVIKPP_3_12_0::TUVIKObject {
 public:
     /// Triangle vertices as indices into the kept soundings.
@@ -113,6 +120,7 @@ private:
     double m_Scale;
     double m_Resolution;
     double m_ResolutionZ;
+    double m_GroundToUser; ///< user units per metre on the ground
     double m_EdgeTolerance;
     TUVIKSoundingSuppression::SUPPRESS_MODE m_Mode;
     TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_RadiusTable; ///< radii in user units

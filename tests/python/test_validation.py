@@ -1,0 +1,65 @@
+"""validate finds the dropped soundings a chart would hide, repair puts them back."""
+
+import numpy as np
+import pytest
+
+import tqtools3d as tq
+from conftest import survey
+
+# Three deep kept soundings around a dropped shoal, and one dropped deep sounding.
+X = np.array([0.0, 100.0, 50.0, 50.0, 50.0])
+Y = np.array([0.0, 0.0, 90.0, 30.0, 200.0])
+Z = np.array([20.0, 20.0, 20.0, 5.0, 30.0])
+KEPT = [0, 1, 2]
+
+
+def test_a_hidden_shoal_fails_the_triangle_test_and_is_repaired():
+    found = tq.validate(X, Y, Z, KEPT, scale=1000, mode="none")
+    assert not found and list(found.failures["triangle"]) == [3] and list(found.failing) == [3]
+    assert found.counts["dropped"] == 2 and found.counts["triangles"] == 1 and not found.reach_tested
+    repaired = tq.repair(X, Y, Z, KEPT, scale=1000, mode="none")
+    assert list(repaired.indices) == [0, 1, 2, 3] and list(repaired.added) == [3]
+    assert repaired.validation.passes
+    # Given as elevations, the same soundings fail the same way.
+    assert list(tq.validate(X, Y, -Z, KEPT, scale=1000, mode="none", z_is="elevation").failing) == [3]
+
+
+def test_repair_of_a_selection_passes_validation(rng):
+    x, y, z = survey(rng, 4000, extent=2000.0)
+    kept = tq.select(x, y, z, scale=10000)
+    before = tq.validate(x, y, z, kept, scale=10000)
+    assert before.reach_tested and before.counts["kept"] == len(kept)
+    repaired = tq.repair(x, y, z, kept, scale=10000)
+    assert np.isin(kept.indices, repaired.indices).all() and len(repaired.added) == len(repaired) - len(kept)
+    assert set(before.failing) >= set(repaired.added[:1])  # the first one added failed before
+    again = tq.validate(x, y, z, repaired.indices, scale=10000)
+    assert again.passes and repaired.validation.passes
+    thinned = tq.repair(x, y, z, kept, scale=10000, thin=True)
+    assert thinned.validation.passes and len(thinned) <= len(repaired)
+
+
+def test_reach_is_measured_on_the_ground_as_select_measures_it(rng):
+    # Web Mercator at 52 degrees north: projected lengths are 1.62 ground lengths.
+    x, y, z = survey(rng, 3000, extent=3000.0)
+    mx, my = 450000.0 + 1.624 * x, 6800000.0 + 1.624 * y
+    kept = tq.select(mx, my, z, scale=10000, crs=3857)
+    # select drops a sounding only within the radius of a kept one: none is uncovered.
+    found = tq.validate(mx, my, z, kept, scale=10000, crs=3857)
+    assert found.reach_tested and len(found.failures["uncovered"]) == 0
+    with pytest.raises(ValueError, match="geographic"):
+        tq.validate(x / 1e5, 52.0 + y / 1e5, z, kept, scale=10000, crs=4326)
+
+
+@pytest.mark.parametrize(
+    "kept, options, error, fragment",
+    [
+        ([0, 5], {}, ValueError, r"kept\[1\] is 5"),
+        ([0.5], {}, TypeError, "kept: expected integers"),
+        (KEPT, {"mode": "overplot"}, ValueError, "mode"),
+        (KEPT, {"z_is": "height"}, ValueError, "z_is"),
+        (KEPT, {"edge_tolerance": -1.0}, tq.TqError, "BAD_EDGE_TOLERANCE"),
+    ],
+)
+def test_unusable_arguments_are_refused(kept, options, error, fragment):
+    with pytest.raises(error, match=fragment):
+        tq.validate(X, Y, Z, kept, scale=1000, **options)
