@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,10 +157,12 @@ unsigned int storedCount(unsigned long n)
     return static_cast<unsigned int>(std::min<unsigned long>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
-// The halving by direct recursion, depth first, lower half first. A partition
-// is accepted when it is smaller than the buffer both ways, when its buffered
-// count is below the maximum, or when its midpoint along the split axis is one
-// of its edges (it cannot be halved into smaller covers).
+// The halving, depth first, lower half first, with a list of its own: a
+// tiny buffer over a vast extent halves thousands of times, too deep for the
+// call stack. A partition is accepted when it is smaller than the buffer both
+// ways, when its buffered count is below the maximum, or when its midpoint
+// along the split axis is one of its edges (it cannot be halved into smaller
+// covers).
 struct Oracle {
     const FuzzSource &source;
     double b;
@@ -172,30 +175,38 @@ struct Oracle {
     bool tooMany = false;
 
     // False once the run stops: at the source's failing count or at the bound.
-    bool visit(const Cover &c, int axis)
+    bool visit(const Cover &whole, int wholeAxis)
     {
-        if (accepted.size() >= kMaxPartitions) {
-            tooMany = true;
-            return false;
+        std::vector<std::pair<Cover, int>> pending{{whole, wholeAxis}};
+        while (!pending.empty()) {
+            const Cover c = pending.back().first;
+            const int axis = pending.back().second;
+            pending.pop_back();
+            if (accepted.size() >= kMaxPartitions) {
+                tooMany = true;
+                return false;
+            }
+            examined.push_back(grown(c, b));
+            if (examined.size() == source.failAt) {
+                failed = true;
+                return false;
+            }
+            const unsigned long n = source.countInside(examined.back());
+            const double w = c[2] - c[0], h = c[3] - c[1];
+            const double m = axis == 1 ? h * 0.5 + c[1] : w * 0.5 + c[0];
+            const bool halvable = axis == 1 ? c[1] < m && m < c[3] : c[0] < m && m < c[2];
+            if ((w < b && h < b) || n < maxPoints || !halvable) {
+                accepted.push_back(c);
+                axes.push_back(axis);
+                counts.push_back(n);
+                continue;
+            }
+            const Cover lower = axis == 1 ? Cover{c[0], c[1], c[2], m} : Cover{c[0], c[1], m, c[3]};
+            const Cover upper = axis == 1 ? Cover{c[0], m, c[2], c[3]} : Cover{m, c[1], c[2], c[3]};
+            pending.emplace_back(upper, longerAxis(upper));
+            pending.emplace_back(lower, longerAxis(lower));
         }
-        examined.push_back(grown(c, b));
-        if (examined.size() == source.failAt) {
-            failed = true;
-            return false;
-        }
-        const unsigned long n = source.countInside(examined.back());
-        const double w = c[2] - c[0], h = c[3] - c[1];
-        const double m = axis == 1 ? h * 0.5 + c[1] : w * 0.5 + c[0];
-        const bool halvable = axis == 1 ? c[1] < m && m < c[3] : c[0] < m && m < c[2];
-        if ((w < b && h < b) || n < maxPoints || !halvable) {
-            accepted.push_back(c);
-            axes.push_back(axis);
-            counts.push_back(n);
-            return true;
-        }
-        const Cover lower = axis == 1 ? Cover{c[0], c[1], c[2], m} : Cover{c[0], c[1], m, c[3]};
-        const Cover upper = axis == 1 ? Cover{c[0], m, c[2], c[3]} : Cover{m, c[1], c[2], c[3]};
-        return visit(lower, longerAxis(lower)) && visit(upper, longerAxis(upper));
+        return true;
     }
 };
 

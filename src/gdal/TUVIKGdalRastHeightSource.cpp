@@ -1,5 +1,6 @@
 #include <tqtools3d/gdal/TUVIKGdalRastHeightSource.h>
 
+#include "../height/SampleIndex.h"
 #include "BandNoData.h"
 #include "BlockValue.h"
 #include "OpenDataset.h"
@@ -28,28 +29,6 @@ struct TUVIKGdalRastHeightSource::Opened {
     std::unique_ptr<BandNoData> noData;
     GDALDataType type = GDT_Unknown;
 };
-
-namespace {
-
-// Nearest sample index of the sample coordinate `u` (whole at the samples), clamped.
-std::uint32_t nearestIndex(double u, std::uint32_t count)
-{
-    const double shifted = u + 0.5;
-    if (!(shifted > 0.0))
-        return 0;
-    return shifted >= count ? count - 1 : static_cast<std::uint32_t>(shifted);
-}
-
-// Lower sample index and the weight of the next one, for `u` clamped to the samples.
-std::uint32_t lowerIndex(double u, std::uint32_t count, double &fraction)
-{
-    const double clamped = std::min(std::max(u, 0.0), static_cast<double>(count - 1));
-    const auto index = static_cast<std::uint32_t>(clamped);
-    fraction = clamped - index;
-    return index;
-}
-
-} // namespace
 
 long TUVIKGdalRastHeightSource::open(const char *path, const Options &options,
                                      std::unique_ptr<TUVIKGdalRastHeightSource> &source)
@@ -144,16 +123,16 @@ double TUVIKGdalRastHeightSource::getHeight(double &x, double &y, long &status) 
     if (m_Interpolation == BILINEAR)
         return bilinearHeight(x, y, status);
     double value = 0.0;
-    const std::uint32_t col = nearestIndex((x - m_MinX) / m_PixelSizeX - 0.5, m_NumCols);
-    const std::uint32_t row = nearestIndex((y - m_MinY) / m_PixelSizeY - 0.5, m_NumRows);
+    const std::uint32_t col = SampleIndex::nearest((x - m_MinX) / m_PixelSizeX - 0.5, m_NumCols);
+    const std::uint32_t row = SampleIndex::nearest((y - m_MinY) / m_PixelSizeY - 0.5, m_NumRows);
     return cellValue(row, col, value, status) ? value : getDummyValue();
 }
 
 double TUVIKGdalRastHeightSource::bilinearHeight(double x, double y, long &status) const
 {
     double fx = 0.0, fy = 0.0;
-    const std::uint32_t col = lowerIndex((x - m_MinX) / m_PixelSizeX - 0.5, m_NumCols, fx);
-    const std::uint32_t row = lowerIndex((y - m_MinY) / m_PixelSizeY - 0.5, m_NumRows, fy);
+    const std::uint32_t col = SampleIndex::lower((x - m_MinX) / m_PixelSizeX - 0.5, m_NumCols, fx);
+    const std::uint32_t row = SampleIndex::lower((y - m_MinY) / m_PixelSizeY - 0.5, m_NumRows, fy);
     const std::uint32_t nextCol = std::min(col + 1, m_NumCols - 1);
     const std::uint32_t nextRow = std::min(row + 1, m_NumRows - 1);
     const struct {

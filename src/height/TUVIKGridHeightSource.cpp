@@ -2,6 +2,8 @@
 
 #include <tqtools3d/height/TUVIKHeightStatus.h>
 
+#include "SampleIndex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,26 +28,6 @@ bool hasFiniteExtent(double origin, std::uint32_t count, double pixelSize)
 {
     const double farEdge = origin + count * pixelSize;
     return std::isfinite(farEdge) && std::isfinite(farEdge - origin);
-}
-
-// Index of the nearest sample to sample coordinate `u` >= -0.5 (whole
-// numbers at the samples), clamped to the grid; points inside the extent
-// never give less, so truncation rounds.
-std::uint32_t nearestIndex(double u, std::uint32_t count)
-{
-    const double shifted = u + 0.5;
-    if (!(shifted > 0.0))
-        return 0;
-    return shifted >= count ? count - 1 : static_cast<std::uint32_t>(shifted);
-}
-
-// Lower sample index and the weight of the next one, for `u` clamped to the samples.
-std::uint32_t lowerIndex(double u, std::uint32_t count, double &fraction)
-{
-    const double clamped = std::min(std::max(u, 0.0), static_cast<double>(count - 1));
-    const auto index = static_cast<std::uint32_t>(clamped);
-    fraction = clamped - index;
-    return index;
 }
 
 } // namespace
@@ -127,14 +109,14 @@ std::uint32_t TUVIKGridHeightSource::nearestColumn(double x) const
 {
     if (!(x >= m_OriginX && x <= m_MaxX))
         return kOutside;
-    return nearestIndex((x - m_OriginX) * m_SamplesPerUnitX - m_SampleShift, m_NumCols);
+    return SampleIndex::nearest((x - m_OriginX) * m_SamplesPerUnitX - m_SampleShift, m_NumCols);
 }
 
 std::uint32_t TUVIKGridHeightSource::nearestRow(double y) const
 {
     if (!(y >= m_OriginY && y <= m_MaxY))
         return kOutside;
-    return nearestIndex((y - m_OriginY) * m_SamplesPerUnitY - m_SampleShift, m_NumRows);
+    return SampleIndex::nearest((y - m_OriginY) * m_SamplesPerUnitY - m_SampleShift, m_NumRows);
 }
 
 double TUVIKGridHeightSource::cellHeight(std::uint32_t row, std::uint32_t col) const
@@ -196,8 +178,8 @@ long TUVIKGridHeightSource::queryRect(const TupleList &rect, Points3D &out, TUVI
 double TUVIKGridHeightSource::bilinearHeight(double x, double y) const
 {
     double fx = 0.0, fy = 0.0;
-    const std::uint32_t col = lowerIndex((x - m_OriginX) * m_SamplesPerUnitX - m_SampleShift, m_NumCols, fx);
-    const std::uint32_t row = lowerIndex((y - m_OriginY) * m_SamplesPerUnitY - m_SampleShift, m_NumRows, fy);
+    const std::uint32_t col = SampleIndex::lower((x - m_OriginX) * m_SamplesPerUnitX - m_SampleShift, m_NumCols, fx);
+    const std::uint32_t row = SampleIndex::lower((y - m_OriginY) * m_SamplesPerUnitY - m_SampleShift, m_NumRows, fy);
     const std::uint32_t nextCol = std::min(col + 1, m_NumCols - 1);
     const std::uint32_t nextRow = std::min(row + 1, m_NumRows - 1);
 

@@ -142,8 +142,20 @@ bool isGisFile(const std::string &path)
     return TUVIKOgrPointWriter::formatForPath(path.c_str(), format) == 0 && format != "CSV";
 }
 
+// The unit of distances along the line. A grid without a coordinate system
+// says nothing of its unit, and a projected one may be in feet: metres only
+// when the system says so.
+std::string distanceUnitName(const TUVIKPP_3_12_0::TUVIKCoordSystem &system)
+{
+    if (system.isGeographic())
+        return "degrees";
+    const bool metres = !system.isLocal() && std::fabs(system.mmOnGroundToUserFactor() * 1000.0 - 1.0) < 1e-9;
+    return metres ? "m" : "grid units";
+}
+
 bool drawProfile(const Options &options, const TQTIN_3_12_0::TUVIKHeightSource::Line2D &line,
-                 const std::vector<ProfileRow> &rows, bool geographic, std::string &error)
+                 const std::vector<ProfileRow> &rows, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
+                 std::string &error)
 {
     std::vector<ProfileSample> samples;
     samples.reserve(rows.size());
@@ -159,7 +171,7 @@ bool drawProfile(const Options &options, const TQTIN_3_12_0::TUVIKHeightSource::
     }
     const std::size_t slash = options.grid.rfind('/');
     content.title = "Profile of " + options.grid.substr(slash == std::string::npos ? 0 : slash + 1);
-    content.distanceUnit = geographic ? "degrees" : "m";
+    content.distanceUnit = distanceUnitName(system);
     content.notes.push_back(
         "A position every " + shortNumber(options.step, 6) + " " + content.distanceUnit +
         " along each segment and at every vertex; heights " +
@@ -222,7 +234,7 @@ int runProfile(const Options &options)
         if (!output.commit(error))
             return fail(ExitCode::BAD_INPUT, error);
     }
-    if (options.pictures.any() && !drawProfile(options, line, rows, system.isGeographic(), error))
+    if (options.pictures.any() && !drawProfile(options, line, rows, system, error))
         return interrupted() ? ExitCode::CANCELLED : fail(ExitCode::BAD_INPUT, error);
     if (interrupted())
         return ExitCode::CANCELLED;
