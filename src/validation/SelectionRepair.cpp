@@ -3,7 +3,6 @@
 
 #include <tqtools3d/validation/TUVIKSelectionValidator.h>
 
-#include "RadiusReach.h"
 #include "SelectionCheck.h"
 #include "ValidationSurvey.h"
 
@@ -118,37 +117,28 @@ void thinOut(const ValidationSurvey &survey, SelectionCheck &check, std::size_t 
 long TUVIKSelectionValidator::repair(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept, const bool &thin,
                                      TUVIKRepairReport &report)
 {
-    long status = readSurvey();
-    if (status != 0)
-        return status;
-    RadiusReach reach;
-    if (m_Mode == TUVIKSoundingSuppression::SUPPRESS_RADIUS)
-        reach.setTable(m_RadiusTable);
-    SelectionCheck check(*m_Survey, reach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
-    status = check.setKept(kept);
-    if (status != 0)
-        return status;
+    return withCheck(kept, [&](SelectionCheck &check) {
+        std::vector<std::uint32_t> added, dropped;
+        addBackFailing(*m_Survey, check, added);
+        if (thin)
+            thinOut(*m_Survey, check, kept.size(), added, dropped);
 
-    std::vector<std::uint32_t> added, dropped;
-    addBackFailing(*m_Survey, check, added);
-    if (thin)
-        thinOut(*m_Survey, check, kept.size(), added, dropped);
-
-    report = TUVIKRepairReport();
-    const std::vector<SelectionCheck::Entry> &entries = check.entries();
-    std::vector<std::uint32_t> numbering(entries.size(), NONE);
-    for (std::uint32_t e = 0; e < entries.size(); ++e) {
-        if (!entries[e].alive)
-            continue;
-        numbering[e] = static_cast<std::uint32_t>(report.soundings.size());
-        report.soundings.push_back(entries[e].sounding);
-    }
-    for (const std::uint32_t e : added)
-        report.added.push_back(entries[e].sounding);
-    for (const std::uint32_t e : dropped)
-        report.dropped.push_back(entries[e].sounding);
-    check.fillReport(numbering, report.validation);
-    return 0;
+        report = TUVIKRepairReport();
+        const std::vector<SelectionCheck::Entry> &entries = check.entries();
+        std::vector<std::uint32_t> numbering(entries.size(), NONE);
+        for (std::uint32_t e = 0; e < entries.size(); ++e) {
+            if (!entries[e].alive)
+                continue;
+            numbering[e] = static_cast<std::uint32_t>(report.soundings.size());
+            report.soundings.push_back(entries[e].sounding);
+        }
+        for (const std::uint32_t e : added)
+            report.added.push_back(entries[e].sounding);
+        for (const std::uint32_t e : dropped)
+            report.dropped.push_back(entries[e].sounding);
+        check.fillReport(numbering, report.validation);
+        return 0L;
+    });
 }
 
 } // namespace TQTIN_3_12_0

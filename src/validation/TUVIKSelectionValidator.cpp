@@ -120,8 +120,8 @@ long TUVIKSelectionValidator::readSurvey()
     return 0;
 }
 
-long TUVIKSelectionValidator::validate(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,
-                                       TUVIKValidationReport &report)
+long TUVIKSelectionValidator::withCheck(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,
+                                        const std::function<long(SelectionCheck &)> &work)
 {
     long status = readSurvey();
     if (status != 0)
@@ -131,13 +131,19 @@ long TUVIKSelectionValidator::validate(const std::vector<TUVIKSoundingSource::So
         reach.setTable(m_RadiusTable);
     SelectionCheck check(*m_Survey, reach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
     status = check.setKept(kept);
-    if (status != 0)
-        return status;
-    std::vector<std::uint32_t> numbering(kept.size());
-    for (std::uint32_t i = 0; i < numbering.size(); ++i)
-        numbering[i] = i;
-    check.fillReport(numbering, report);
-    return 0;
+    return status != 0 ? status : work(check);
+}
+
+long TUVIKSelectionValidator::validate(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,
+                                       TUVIKValidationReport &report)
+{
+    return withCheck(kept, [&](SelectionCheck &check) {
+        std::vector<std::uint32_t> numbering(kept.size());
+        for (std::uint32_t i = 0; i < numbering.size(); ++i)
+            numbering[i] = i;
+        check.fillReport(numbering, report);
+        return 0L;
+    });
 }
 
 long TUVIKSelectionValidator::triangulate(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,

@@ -10,12 +10,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace TQTIN_3_12_0 {
 
 struct ValidationSurvey;
+class SelectionCheck;
 
 /// Checks that a selection of soundings is fit for a chart, and repairs it.
 ///
@@ -114,6 +116,10 @@ public:
 
 private:
     long readSurvey();
+    /// Reads the survey, sets up the tests of `kept` in this validator's mode
+    /// and runs `work` on them; the first failing status ends it.
+    long withCheck(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept,
+                   const std::function<long(SelectionCheck &)> &work);
 
     const TUVIKSoundingSource &m_Source;
     TUVIKSoundingSuppression::Bias_Type m_Bias;
