@@ -57,6 +57,22 @@ TEST(validate, ReportsTheFailingSoundingsAsTextJsonAndALayer)
     EXPECT_NE(json.find("\"test\": \"triangle\""), std::string::npos) << json;
 }
 
+TEST(validate, WritesSoundingsWithTheDigitsOfTheSurvey)
+{
+    // Projected coordinates read to a centimetre: every digit, and none of
+    // the binary noise the resolution step leaves on them.
+    const tqtest::ToolRun run =
+        runValidate("validate_digits",
+                    "500000.01 5700000.01 10 0\n500010.01 5700000.01 10 1\n500000.01 5700010.01 10 2\n500002.47 "
+                    "5700002.53 4.27 3\n",
+                    "500000.01 5700000.01 10 0\n500010.01 5700000.01 10 1\n500000.01 5700010.01 10 2\n",
+                    "--mode none --scale 1000 --failures {failures}");
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.output.find("shoalest sounding: 500002.47 5700002.53 4.27 3, not kept\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(contentOf(run.base + ".failures"), "500002.47 5700002.53 4.27 3 triangle\n");
+}
+
 TEST(validate, PassesWhatSelectKeptOnceTheShoalIsIn)
 {
     // What select kept stands for the source soundings it came from.

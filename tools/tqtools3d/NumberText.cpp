@@ -23,6 +23,13 @@ void appendNumber(std::string &text, float value)
     text.append(buffer, result.ptr);
 }
 
+void appendDecimal(std::string &text, double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    text.append(buffer, result.ptr);
+}
+
 void appendFixed(std::string &text, double value, int decimals)
 {
     char buffer[400];

@@ -10,6 +10,11 @@ void appendNumber(std::string &text, double value);
 /// The same for a single-precision value: its shortest float form.
 void appendNumber(std::string &text, float value);
 
+/// Appends `value` with at most 15 significant digits: the decimal a position
+/// or depth read through a resolution step stands for (547317.49, not
+/// 547317.4900000001), exponent notation only far from 1.
+void appendDecimal(std::string &text, double value);
+
 /// Appends `value` in fixed notation with `decimals` decimals.
 void appendFixed(std::string &text, double value, int decimals);
 

@@ -4,7 +4,6 @@
 
 #include "ExitCode.h"
 #include "LibraryStatus.h"
-#include "NumberText.h"
 #include "OutputFile.h"
 #include "PictureFiles.h"
 #include "SelectPictures.h"
@@ -151,12 +150,8 @@ bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, std::s
     std::string line;
     for (const TUVIKValidationReport::Failure &f : report.failures) {
         line.clear();
-        appendNumber(line, f.sounding.position.x);
-        line += ' ';
-        appendNumber(line, f.sounding.position.y);
-        line += ' ';
-        appendNumber(line, f.sounding.position.z);
-        line += ' ' + std::to_string(f.sounding.id) + ' ' + failureName(f.type) + '\n';
+        appendSounding(line, f.sounding);
+        line += ' ' + std::string(failureName(f.type)) + '\n';
         file.stream() << line;
     }
     return file.commit(error);

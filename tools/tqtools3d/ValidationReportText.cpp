@@ -1,5 +1,7 @@
 #include "ValidationReportText.h"
 
+#include "NumberText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <ostream>
@@ -37,6 +39,16 @@ const char *failureLabel(Report::Failure_Type type)
 
 } // namespace
 
+void appendSounding(std::string &text, const Sounding &s)
+{
+    appendDecimal(text, s.position.x);
+    text += ' ';
+    appendDecimal(text, s.position.y);
+    text += ' ';
+    appendDecimal(text, s.position.z);
+    text += ' ' + std::to_string(s.id);
+}
+
 const char *failureName(Report::Failure_Type type)
 {
     switch (type) {
@@ -54,6 +66,8 @@ const char *failureName(Report::Failure_Type type)
 
 void writeValidationText(std::ostream &out, const Report &report)
 {
+    std::string shoalest;
+    appendSounding(shoalest, report.shoalest);
     out << "source soundings: " << report.numSourceSoundings << '\n'
         << "kept soundings: " << report.numKeptSoundings << '\n'
         << "kept soundings matching no source sounding: " << report.numUnmatchedKept << '\n'
@@ -69,9 +83,7 @@ void writeValidationText(std::ostream &out, const Report &report)
         out << "legibility conflicts: " << report.legibilityConflicts.size() << '\n';
     out << "failing soundings: " << report.numFailingSoundings << " (" << report.failingPercentOfDropped()
         << " % of dropped)\n"
-        << "shoalest sounding: " << report.shoalest.position.x << ' ' << report.shoalest.position.y << ' '
-        << report.shoalest.position.z << ' ' << report.shoalest.id << (report.shoalestKept ? ", kept" : ", not kept")
-        << '\n'
+        << "shoalest sounding: " << shoalest << (report.shoalestKept ? ", kept" : ", not kept") << '\n'
         << "result: " << (report.passes() && report.shoalestKept ? "passes" : "fails") << '\n';
 }
 

@@ -7,6 +7,9 @@
 
 namespace tqcli {
 
+/// Appends "x y z id" of `s`, each number as the survey gave it.
+void appendSounding(std::string &text, const TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct &s);
+
 /// Writes the counts and rates of a validation, one "name: value" line each.
 void writeValidationText(std::ostream &out, const TQTIN_3_12_0::TUVIKValidationReport &report);
 
