@@ -56,31 +56,34 @@ std::string paintOf(const xmlNode *node, const std::string &name)
 }
 
 // Counts what is drawn; inside definitions (glyph outlines, images that
-// patterns refer to) only the images.
-void count(const xmlNode *node, bool defined, SvgSummary &summary)
+// patterns refer to) only the images. `fill` is the fill the enclosing groups set.
+void count(const xmlNode *node, bool defined, const std::string &fill, SvgSummary &summary)
 {
     for (; node != nullptr; node = node->next) {
         if (named(node, "image"))
             ++summary.images;
         if (defined || named(node, "defs")) {
-            count(node->children, true, summary);
+            count(node->children, true, fill, summary);
             continue;
         }
         if (named(node, "use")) {
             xmlChar *link = xmlGetNsProp(node, reinterpret_cast<const xmlChar *>("href"),
                                          reinterpret_cast<const xmlChar *>("http://www.w3.org/1999/xlink"));
-            if (link != nullptr && std::strncmp(reinterpret_cast<const char *>(link), "#glyph", 6) == 0)
+            if (link != nullptr && std::strncmp(reinterpret_cast<const char *>(link), "#glyph", 6) == 0) {
                 ++summary.glyphs;
+                ++summary.glyphFills[fill];
+            }
             xmlFree(link);
         }
+        const std::string ownFill = node->type == XML_ELEMENT_NODE ? paintOf(node, "fill") : std::string();
         if (node->type == XML_ELEMENT_NODE && !named(node, "g") && !named(node, "svg")) {
-            const std::string stroke = paintOf(node, "stroke"), fill = paintOf(node, "fill");
+            const std::string stroke = paintOf(node, "stroke");
             if (!stroke.empty())
                 ++summary.strokes[stroke];
-            if (!fill.empty())
-                ++summary.fills[fill];
+            if (!ownFill.empty())
+                ++summary.fills[ownFill];
         }
-        count(node->children, false, summary);
+        count(node->children, false, ownFill.empty() ? fill : ownFill, summary);
     }
 }
 
@@ -97,7 +100,7 @@ SvgSummary readSvg(const std::string &path)
         summary.parsed = true;
         summary.widthPt = pointsOf(root, "width");
         summary.heightPt = pointsOf(root, "height");
-        count(root->children, false, summary);
+        count(root->children, false, std::string(), summary);
     }
     xmlFreeDoc(document);
     return summary;

@@ -11,7 +11,9 @@ struct SvgSummary {
     double widthPt = 0.0;  ///< the root's width, points
     double heightPt = 0.0; ///< the root's height, points
     int glyphs = 0;        ///< glyphs placed (uses of a glyph symbol)
-    int images = 0;        ///< embedded raster images, drawn or defined
+    /// Glyphs placed by the fill colour they are drawn in (inherited from their groups).
+    std::map<std::string, int> glyphFills;
+    int images = 0; ///< embedded raster images, drawn or defined
     /// Drawn elements by their stroke and by their fill colour, as written
     /// without spaces, e.g. "rgb(100%,0%,0%)"; definitions left out.
     std::map<std::string, int> strokes;

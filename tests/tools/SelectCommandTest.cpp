@@ -180,6 +180,8 @@ TEST(select, RepairAddsBackWhatTheChartTestsFailAndThinDrops)
         {"no_repair", "", {0, 2, 3, 4}, ""},
         {"repair", "--repair", {0, 1, 2, 3, 4}, "repair: 1 added, 0 dropped, 5 kept"},
         {"repair_thin", "--repair thin", {0, 1, 4}, "repair: 1 added, 2 dropped, 3 kept"},
+        // 0.005 mm is 0.25 m: 1 is half a metre off the edge, out of reach.
+        {"repair_narrow_edges", "--repair --edge-tolerance 0.005", {0, 2, 3, 4}, "repair: 0 added, 0 dropped, 4 kept"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,3 +111,52 @@ TEST(selectPicture, DrawsEachPartitionAsAThinOutline)
     EXPECT_EQ(magenta->second, partitions + 1);
     EXPECT_TRUE(tqtest::readPng(base + ".png").decoded);
 }
+
+TEST(selectPicture, DrawsTheSoundingsARepairAddedBackInBlue)
+{
+    // The shoal 0 suppresses 1, which fails the edge test of the edge from 2
+    // to 3: the repair adds it back, its label "2" and the key's sample
+    // "12 5" in blue; without a repair nothing is blue.
+    const std::string survey = "0 0 1\n2.5 0 2\n3 -2 10\n3 2 10\n6 0 10\n";
+    const std::string blue = "rgb(0%,35%,90%)";
+    const struct {
+        const char *name;
+        const char *repair;
+        int blueGlyphs;
+    } cases[] = {{"picture_unrepaired", "", 0}, {"picture_repaired", "--repair", 1 + 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = tqtest::runBase(c.name);
+        std::remove((base + ".svg").c_str());
+        const tqtest::ToolRun run = runTool(
+            c.name, {"select --ground --radius=-100:100:3 {in} -o {out} --svg " + base + ".svg " + c.repair, survey});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const tqtest::SvgSummary svg = tqtest::readSvg(base + ".svg");
+        ASSERT_TRUE(svg.parsed);
+        const auto found = svg.glyphFills.find(blue);
+        EXPECT_EQ(found == svg.glyphFills.end() ? 0 : found->second, c.blueGlyphs);
+    }
+}
+
+TEST(selectPicture, AWindowShowsThatPartAtTheChartsScale)
+{
+    // At 1 : 10 000 a window 100 m taller is 10 mm taller on the page; the
+    // page keeps the legend's width however narrow the window.
+    const auto pageOf = [](const std::string &name, const std::string &window) {
+        const tqtest::ToolRun run = selectWithPictures(name, "--radius=-100:100:2 --picture-window " + window);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return tqtest::readSvg(run.base + ".svg");
+    };
+    const tqtest::SvgSummary low = pageOf("picture_window_low", "0,-50,100,50");
+    const tqtest::SvgSummary high = pageOf("picture_window_high", "100,150,0,-50"); // any two opposite corners
+    ASSERT_TRUE(low.parsed && high.parsed);
+    EXPECT_NEAR(high.heightPt - low.heightPt, 10.0 / 25.4 * 72.0, 0.01);
+    EXPECT_NEAR(low.widthPt, 190.0 / 25.4 * 72.0, 0.01);
+
+    for (const char *bad : {"1,2,3", "0,0,0,5", "0,0,a,1", "0,0,1,1,5", "0,0,1,inf"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(runTool("picture_window_bad", {std::string("select {in} -o {out} --picture-window ") + bad, SURVEY})
+                      .exitCode,
+                  2);
+    }
+}

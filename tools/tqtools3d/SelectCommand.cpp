@@ -72,20 +72,28 @@ long writeGisFile(const std::string &path, const TUVIKPP_3_12_0::TUVIKCoordSyste
     return TQTIN_3_12_0::TUVIKOgrPointWriter().write(path.c_str(), system, chosen);
 }
 
+// The selection at the chart's scale; after a repair (`beforeRepair`: the
+// selection's indices, ascending) the soundings it added back stand out.
 bool drawPictures(const SelectOptions &options, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
                   const TUVIKSoundingSelection::Options &choice, const TUVIKSoundingTextReader::Result &read,
-                  const TUVIKSoundingSelection::Result &selection, std::string &error)
+                  const TUVIKSoundingSelection::Result &selection, const std::vector<std::size_t> *beforeRepair,
+                  std::string &error)
 {
+    SelectPictureInput picture;
     // The labels show depths, positive down.
     const double toDepth = choice.z == TUVIKSoundingSelection::ELEVATION ? -1.0 : 1.0;
     std::vector<Sounding> kept;
     kept.reserve(selection.kept.size());
     for (const std::size_t index : selection.kept) {
+        if (beforeRepair != nullptr && !std::binary_search(beforeRepair->begin(), beforeRepair->end(), index))
+            picture.added.push_back(kept.size());
         Sounding s = read.soundings[index];
         s.position.z *= toDepth;
         kept.push_back(s);
     }
-    SelectPictureInput picture;
+    if (beforeRepair != nullptr)
+        picture.notes.push_back("Repair: " + std::to_string(picture.added.size()) + " added back, " +
+                                std::to_string(beforeRepair->size() + picture.added.size() - kept.size()) + " dropped");
     picture.system = &system;
     picture.survey = &read.soundings;
     picture.kept = &kept;
@@ -106,6 +114,7 @@ bool drawPictures(const SelectOptions &options, const TUVIKPP_3_12_0::TUVIKCoord
     picture.fontHeight = options.fontHeight;
     picture.fontWidth = options.fontWidth;
     picture.decimalsBelow = options.decimalsBelow;
+    picture.window = pictureWindow(options.pictureWindow);
     return writeSelectionPictures(options.pictures, picture, error);
 }
 
@@ -166,10 +175,14 @@ int runSelect(const SelectOptions &options)
         return ExitCode::LIBRARY_FAILED;
     }
     printWarnings(std::cerr, run);
+    std::vector<std::size_t> beforeRepair;
     if (repair) {
+        beforeRepair = selection.kept;
+        std::sort(beforeRepair.begin(), beforeRepair.end());
         std::ostringstream repairSummary;
-        const long repairStatus = repairSelection(read.soundings, system, selectionChoice, selection.groundFactor,
-                                                  options.repair == "thin", selection.kept, repairSummary);
+        const long repairStatus =
+            repairSelection(read.soundings, system, selectionChoice, selection.groundFactor, options.repair == "thin",
+                            options.edgeTolerance, selection.kept, repairSummary);
         if (repairStatus != 0) {
             std::cerr << "tqtools3d select: the repair failed with " << describeStatus(repairStatus) << '\n';
             return ExitCode::LIBRARY_FAILED;
@@ -191,7 +204,8 @@ int runSelect(const SelectOptions &options)
             return refuse(error);
     }
     run.writeSeconds = secondsSince(writeStart);
-    if (options.pictures.any() && !drawPictures(options, system, selectionChoice, read, selection, error))
+    if (options.pictures.any() &&
+        !drawPictures(options, system, selectionChoice, read, selection, repair ? &beforeRepair : nullptr, error))
         return interrupted() ? ExitCode::CANCELLED : refuse(error);
     if (interrupted())
         return ExitCode::CANCELLED;

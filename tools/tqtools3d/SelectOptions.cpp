@@ -1,5 +1,7 @@
 #include "SelectOptions.h"
 
+#include "SelectPictures.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -115,12 +117,16 @@ void addSelectOptions(CLI::App &app, SelectOptions &options)
     app.add_flag("--progress", options.progress, "draw a progress bar on standard error");
     app.add_flag("-q,--quiet", options.quiet, "no summary on standard error");
     addPictureOptions(app, options.pictures, "the selection at the chart's scale");
+    addPictureWindowOption(app, options.pictureWindow);
     options.repairOption =
         app.add_option("--repair", options.repair,
                        "add back the soundings that fail the chart tests, shoalest first, until all pass; with "
                        "thin, then drop kept soundings an added shoaler one conflicts with where all still pass")
             ->expected(0, 1)
             ->check(CLI::IsMember({"thin"}));
+    app.add_option("--edge-tolerance", options.edgeTolerance, "edge-test tolerance of --repair, chart millimetres")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
 }
 
 bool readerOptions(const SelectOptions &options, TQTIN_3_12_0::TUVIKSoundingTextReader::Options &reader,

@@ -37,7 +37,9 @@ struct SelectOptions {
     bool quiet = false;
     std::string layer; ///< the layer of a file GDAL reads
     PictureFiles pictures;
+    std::string pictureWindow;           ///< X0,Y0,X1,Y1 or empty
     std::string repair;                  ///< "thin" or empty
+    double edgeTolerance = 0.5;          ///< edge-test tolerance of the repair, chart millimetres
     CLI::Option *repairOption = nullptr; ///< counts whether --repair was given
 };
 

@@ -4,6 +4,8 @@
 #include "pictures/SelectionPicture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace tqcli {
 
@@ -33,7 +35,42 @@ std::string describeSelection(const SelectPictureInput &input)
     return text;
 }
 
+// Four finite numbers separated by commas, two opposite corners of a box of some area.
+std::optional<DataBox> parseWindow(const std::string &text)
+{
+    double values[4];
+    const char *at = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        char *end = nullptr;
+        values[i] = std::strtod(at, &end);
+        if (end == at || !std::isfinite(values[i]) || *end != (i == 3 ? '\0' : ','))
+            return std::nullopt;
+        at = end + (i == 3 ? 0 : 1);
+    }
+    const DataBox box{std::min(values[0], values[2]), std::min(values[1], values[3]), std::max(values[0], values[2]),
+                      std::max(values[1], values[3])};
+    if (!(box.minX < box.maxX && box.minY < box.maxY))
+        return std::nullopt;
+    return box;
+}
+
 } // namespace
+
+void addPictureWindowOption(CLI::App &app, std::string &window)
+{
+    app.add_option("--picture-window", window,
+                   "X0,Y0,X1,Y1: opposite corners of the part the pictures show, in the data's coordinates")
+        ->check(CLI::Validator(
+            [](std::string &text) {
+                return parseWindow(text) ? std::string() : std::string("expected X0,Y0,X1,Y1 of a box of some area");
+            },
+            "X0,Y0,X1,Y1"));
+}
+
+std::optional<DataBox> pictureWindow(const std::string &text)
+{
+    return text.empty() ? std::nullopt : parseWindow(text);
+}
 
 bool writeSelectionPictures(const PictureFiles &files, const SelectPictureInput &input, std::string &error)
 {
@@ -65,6 +102,8 @@ bool writeSelectionPictures(const PictureFiles &files, const SelectPictureInput 
     content.numPartitions = std::max<unsigned long>(input.numPartitions, input.partitions.size());
     content.failures = input.failures;
     content.notes = input.notes;
+    content.added = input.added;
+    content.window = input.window;
     return writePictures(
         files,
         [&content](PictureFormat format, std::ostream &out, std::string &message) {

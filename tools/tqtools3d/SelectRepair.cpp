@@ -18,7 +18,6 @@ using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
 
 // Positions compared to a centimetre on the ground, as the selection compares them.
 constexpr double GROUND_RESOLUTION = 0.01;
-constexpr double EDGE_TOLERANCE_MM = 0.5;
 
 TUVIKSoundingSuppression::Bias_Type biasOf(const TUVIKSoundingSelection::Options &choice)
 {
@@ -64,7 +63,7 @@ void indicesOf(const std::vector<Sounding> &soundings, const std::vector<Soundin
 
 long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
                      const TUVIKSoundingSelection::Options &choice, double groundFactor, bool thin,
-                     std::vector<std::size_t> &kept, std::ostream &summary)
+                     double edgeToleranceMm, std::vector<std::size_t> &kept, std::ostream &summary)
 {
     if (soundings.empty())
         return 0;
@@ -78,7 +77,7 @@ long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_
     TQTIN_3_12_0::TUVIKSelectionValidator validator(source, biasOf(choice), choice.scale);
     long status = validator.getStatus();
     if (status == 0)
-        status = validator.setEdgeTolerance(EDGE_TOLERANCE_MM);
+        status = validator.setEdgeTolerance(edgeToleranceMm);
     if (status == 0 && choice.mode == TUVIKSoundingSelection::RADIUS) {
         TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> table;
         const bool elevation = choice.z == TUVIKSoundingSelection::ELEVATION;

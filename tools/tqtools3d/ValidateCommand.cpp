@@ -50,6 +50,7 @@ struct Options {
     double resolution = 0.01;
     double depthResolution = 0.01;
     PictureFiles pictures;
+    std::string pictureWindow; ///< X0,Y0,X1,Y1 or empty
 };
 
 CLI::Validator positiveNumber()
@@ -141,6 +142,7 @@ void addOptions(CLI::App &app, Options &options)
         ->check(positiveNumber())
         ->capture_default_str();
     addPictureOptions(app, options.pictures, "the selection at the chart's scale with its failing soundings in red");
+    addPictureWindowOption(app, options.pictureWindow);
 }
 
 bool writeFailures(OutputFile &file, const TUVIKValidationReport &report, std::string &error)
@@ -188,6 +190,7 @@ bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem
     picture.mode = options.mode;
     picture.radii = bands;
     picture.groundRadii = options.groundRadii;
+    picture.window = pictureWindow(options.pictureWindow);
     std::string counts;
     for (std::size_t type = 0; type < TUVIKValidationReport::NUM_FAILURE_TYPES; ++type) {
         counts += (type == 0 ? "" : ", ") + std::to_string(report.numFailures[type]) + ' ' +

@@ -21,16 +21,19 @@ constexpr double PARTITION_LINE_MM = 0.25;
 constexpr double FAILURE_RING_MM = 1.2; // radius of a failure's ring
 constexpr double FAILURE_LINE_MM = 0.35;
 constexpr double KEY_MM = 18.0; // the scale bar and the key, above the legend's lines, for up to three entries
+constexpr double ADDED_INK[3] = {0.0, 0.35, 0.9}; // blue: soundings a repair added back
 
 // Height of the scale bar and the key: room for every entry of the key.
 double keyHeight(const SelectionPictureContent &content)
 {
-    const bool both = !content.partitions.empty() && !content.failures.empty();
-    return KEY_MM + (both ? LINE_MM : 0.0);
+    const int entries = 2 + !content.partitions.empty() + !content.failures.empty() + !content.added.empty();
+    return KEY_MM + std::max(0, entries - 3) * LINE_MM;
 }
 
 DataBox surveyBox(const SelectionPictureContent &content)
 {
+    if (content.window)
+        return *content.window;
     DataBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (const auto *list : {content.survey, content.kept})
         if (list != nullptr)
@@ -46,7 +49,7 @@ DataBox surveyBox(const SelectionPictureContent &content)
 }
 
 // Page layout of the picture: the map area with room for labels on the data's
-// edges, then the legend below it.
+// edges (a window is cut at its edges instead), then the legend below it.
 struct Layout {
     double drawingScale;
     double mapLeft, mapTop, mapWidth, mapHeight;
@@ -58,7 +61,7 @@ struct Layout {
 Layout layOut(const SelectionPictureContent &content, const DataBox &box, std::size_t legendLines)
 {
     Layout layout{};
-    layout.pad = 3.0 * content.labels.charHeightMm;
+    layout.pad = content.window ? 0.0 : 3.0 * content.labels.charHeightMm;
     const double groundWidth = (box.maxX - box.minX) * content.ground.metresPerUnitX;
     const double groundHeight = (box.maxY - box.minY) * content.ground.metresPerUnitY;
     layout.drawingScale = content.scale;
@@ -69,12 +72,13 @@ Layout layOut(const SelectionPictureContent &content, const DataBox &box, std::s
     layout.pad *= ratio;
     const double dataWidth = groundWidth * 1000.0 / layout.drawingScale;
     const double dataHeight = groundHeight * 1000.0 / layout.drawingScale;
-    layout.mapWidth = std::max(dataWidth + 2.0 * layout.pad, MIN_MAP_WIDTH_MM);
+    layout.mapWidth = content.window ? dataWidth : std::max(dataWidth + 2.0 * layout.pad, MIN_MAP_WIDTH_MM);
     layout.mapHeight = dataHeight + 2.0 * layout.pad;
-    layout.mapLeft = MARGIN_MM;
+    // A window narrower than the legend sits centred above it.
+    layout.mapLeft = MARGIN_MM + 0.5 * (std::max(layout.mapWidth, MIN_MAP_WIDTH_MM) - layout.mapWidth);
     layout.mapTop = MARGIN_MM + TITLE_MM + 4.0;
     layout.legendTop = layout.mapTop + layout.mapHeight + 6.0;
-    layout.pageWidth = layout.mapWidth + 2.0 * MARGIN_MM;
+    layout.pageWidth = std::max(layout.mapWidth, MIN_MAP_WIDTH_MM) + 2.0 * MARGIN_MM;
     layout.pageHeight = layout.legendTop + keyHeight(content) + static_cast<double>(legendLines) * LINE_MM + MARGIN_MM;
     return layout;
 }
@@ -104,13 +108,19 @@ void strokeFailureRing(cairo_t *context, double x, double y)
     cairo_stroke(context);
 }
 
-// One ring a failure, so that a reader of the file finds one shape a failed test.
-void drawFailures(cairo_t *context, const PageFrame &frame,
+// One ring a failure on the map, so that a reader of the file finds one shape
+// a failed test; rings wholly off the map (outside a window) are left out.
+void drawFailures(cairo_t *context, const PageFrame &frame, const Layout &layout,
                   const std::vector<SelectionPictureContent::Sounding> &failures)
 {
+    const double reach = FAILURE_RING_MM + FAILURE_LINE_MM;
     cairo_save(context);
-    for (const auto &f : failures)
-        strokeFailureRing(context, frame.pageX(f.position.x), frame.pageY(f.position.y));
+    for (const auto &f : failures) {
+        const double x = frame.pageX(f.position.x), y = frame.pageY(f.position.y);
+        if (x > layout.mapLeft - reach && x < layout.mapLeft + layout.mapWidth + reach && y > layout.mapTop - reach &&
+            y < layout.mapTop + layout.mapHeight + reach)
+            strokeFailureRing(context, x, y);
+    }
     cairo_restore(context);
 }
 
@@ -143,6 +153,19 @@ void partitionSwatch(cairo_t *context, double x, double baseline)
 
 void failureSwatch(cairo_t *context, double x, double baseline) { strokeFailureRing(context, x + 3.5, baseline - 1.1); }
 
+// A sample label of the key, with its footprint when the map draws them.
+void drawKeyLabel(cairo_t *context, const LabelStyle &style, bool footprints, double x, double baseline,
+                  const std::string &meaning)
+{
+    SoundingLabels key(style);
+    key.add(x + 3.5, baseline - 0.5 * style.charHeightMm, 12.5);
+    if (footprints)
+        key.drawFootprints(context);
+    key.drawText(context);
+    cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    drawPageText(context, x + 9.0, baseline, meaning, TEXT_MM);
+}
+
 } // namespace
 
 bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat format, std::ostream &out,
@@ -166,6 +189,9 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
                     " mm wide, rounded towards the shoaler value; drying heights underlined");
     if (!content.coordinateSystem.empty())
         lines.push_back("Coordinates: " + content.coordinateSystem);
+    if (content.window)
+        lines.push_back("Shown: x from " + groupedNumber(box.minX) + " to " + groupedNumber(box.maxX) + ", y from " +
+                        groupedNumber(box.minY) + " to " + groupedNumber(box.maxY));
     for (const std::string &note : content.notes)
         lines.push_back(note);
 
@@ -200,16 +226,27 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
     LabelStyle style = content.labels;
     style.charHeightMm *= ratio;
     style.charWidthMm *= ratio;
-    SoundingLabels labels(style);
-    if (content.kept != nullptr)
-        for (const auto &s : *content.kept)
-            labels.add(frame.pageX(s.position.x), frame.pageY(s.position.y), s.position.z);
-    if (content.footprints)
+    LabelStyle addedStyle = style;
+    std::copy(ADDED_INK, ADDED_INK + 3, addedStyle.ink);
+    SoundingLabels labels(style), addedLabels(addedStyle);
+    if (content.kept != nullptr) {
+        auto nextAdded = content.added.begin();
+        for (std::size_t i = 0; i < content.kept->size(); ++i) {
+            const auto &s = (*content.kept)[i];
+            const bool added = nextAdded != content.added.end() && *nextAdded == i;
+            nextAdded += added ? 1 : 0;
+            (added ? addedLabels : labels).add(frame.pageX(s.position.x), frame.pageY(s.position.y), s.position.z);
+        }
+    }
+    if (content.footprints) {
         labels.drawFootprints(context);
+        addedLabels.drawFootprints(context);
+    }
     labels.drawText(context);
+    addedLabels.drawText(context);
     // Over the labels, so that dense labels do not hide them.
     drawPartitions(context, frame, content.partitions);
-    drawFailures(context, frame, content.failures);
+    drawFailures(context, frame, layout, content.failures);
     cairo_restore(context);
 
     cairo_rectangle(context, layout.mapLeft, layout.mapTop, layout.mapWidth, layout.mapHeight);
@@ -223,17 +260,15 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
     double keyBaseline = layout.legendTop + 3.0;
     drawKeyEntry(context, keyX, keyBaseline, "survey soundings (darker: denser)", densitySwatch);
     keyBaseline += LINE_MM;
-    {
-        // A sample label with its footprint.
-        SoundingLabels key(content.labels);
-        key.add(keyX + 3.5, keyBaseline - 0.5 * content.labels.charHeightMm, 12.5);
-        if (content.footprints)
-            key.drawFootprints(context);
-        key.drawText(context);
-        cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
-        drawPageText(context, keyX + 9.0, keyBaseline,
-                     content.footprints ? "kept sounding, 12.5 m, and its label footprint" : "kept sounding, 12.5 m",
-                     TEXT_MM);
+    drawKeyLabel(context, content.labels, content.footprints, keyX, keyBaseline,
+                 content.footprints ? "kept sounding, 12.5 m, and its label footprint" : "kept sounding, 12.5 m");
+    if (!content.added.empty()) {
+        keyBaseline += LINE_MM;
+        LabelStyle addedKey = content.labels;
+        std::copy(ADDED_INK, ADDED_INK + 3, addedKey.ink);
+        drawKeyLabel(context, addedKey, content.footprints, keyX, keyBaseline,
+                     "kept sounding the repair added back (" +
+                         groupedNumber(static_cast<double>(content.added.size())) + ")");
     }
     if (!content.partitions.empty()) {
         keyBaseline += LINE_MM;

@@ -7,6 +7,7 @@
 #include <tqtools3d/partition/TUVIKSoundingSource.h>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct SelectionPictureContent {
 
     const std::vector<Sounding> *survey = nullptr; ///< every sounding read
     const std::vector<Sounding> *kept = nullptr;   ///< the kept soundings, depth as z
+    std::vector<std::size_t> added;                ///< positions in *kept of those a repair added back, ascending
     std::vector<DataQuad> partitions;              ///< partition cores, data coordinates, when known
     std::vector<Sounding> failures;                ///< source soundings failing a test, one red mark each
     unsigned long numPartitions = 0;               ///< for the legend; at least partitions.size()
@@ -28,12 +30,14 @@ struct SelectionPictureContent {
     std::string selection;          ///< the mode and its parameters, one line
     std::string coordinateSystem;   ///< the data's coordinate system, for the legend
     std::vector<std::string> notes; ///< further legend lines from the host
+    std::optional<DataBox> window;  ///< the part of the data to show; all of it when absent
 };
 
 /// Draws the selection at the chart's scale: the survey as a grey density
 /// image, the kept soundings as chart labels, partition cores as thin
-/// rectangles, failing soundings as red rings, a scale bar and a legend with
-/// the scale and the counts.
+/// rectangles, failing soundings as red rings, soundings a repair added back
+/// as blue labels, a scale bar and a legend with the scale and the counts.
+/// With a window, the map shows that part only, cut at its edges.
 ///
 /// A map larger than MAX_MAP_MM on a side is drawn at a smaller scale, which
 /// the legend states. Returns false with `error` set when the picture could

@@ -128,7 +128,7 @@ void SoundingLabels::drawDigits(cairo_t *context, const std::vector<cairo_glyph_
 void SoundingLabels::drawText(cairo_t *context) const
 {
     cairo_save(context);
-    cairo_set_source_rgb(context, 0.0, 0.0, 0.0);
+    cairo_set_source_rgb(context, m_Style.ink[0], m_Style.ink[1], m_Style.ink[2]);
     const double subscript = m_Style.attributes.getSubscriptScale();
     drawDigits(context, m_IntegerGlyphs, m_Style.charWidthMm, m_Style.charHeightMm);
     drawDigits(context, m_DecimalGlyphs, m_Style.charWidthMm * subscript, m_Style.charHeightMm * subscript);

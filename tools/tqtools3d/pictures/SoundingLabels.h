@@ -20,6 +20,7 @@ struct LabelStyle {
     double charWidthMm = 1.4;
     TUVIKPP_3_12_0::TUVIKSoundingRounding rounding;
     TUVIKPP_3_12_0::TUVIKSoundingAttributes attributes;
+    double ink[3] = {0.0, 0.0, 0.0}; ///< red, green, blue of the digits and underlines
 };
 
 /// Sounding labels as a chart prints them: the whole metres centred on the
