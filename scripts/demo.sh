@@ -2,7 +2,9 @@
 # Builds the library and its program, then runs `tqtools3d demo`: a made-up
 # survey of a harbour approach selected for a 1 : 25 000 chart in both modes,
 # a profile across its dredged channel and the partitions of a small memory
-# budget, every result and picture written into build/demo/output.
+# budget, then the radius selection's chart-safety tests and its repair (the
+# pictures doc/images/ shows), every result and picture written into
+# build/demo/output.
 # Installs missing Debian packages first (with sudo when not root).
 # Nothing here depends on timing: no pipelines, every step's exit code checked.
 set -euo pipefail
