@@ -24,7 +24,7 @@ constexpr long TOO_MANY_SOUNDINGS = 122647;
 constexpr long EXTENT_NOT_FINITE = 122648;
 /// Geographic soundings could not be carried into the local conformal
 /// projection the tests measure in.
-constexpr long LOCAL_PROJECTION_FAILED = 122649;
+constexpr long LOCAL_PROJECTION_FAILED = 122651;
 } // namespace TUVIKValidationStatus
 
 } // namespace TQTIN_3_12_0
