@@ -4,9 +4,14 @@
 #include "ValidationFixtures.h"
 
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/selection/TUVIKSoundingSelection.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <string>
 #include <vector>
 
 using namespace TQTIN_3_12_0;
@@ -16,6 +21,12 @@ using Point = ValidationFixture::Point;
 using Report = TUVIKValidationReport;
 
 namespace {
+
+#ifdef TQTEST_SANITIZED
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
 
 // Near 60 N on WGS 84 a degree of longitude is 55 800 m on the ground and one
 // of latitude 111 412 m.
@@ -28,10 +39,10 @@ Point at(double east, double north, double z)
     return {LONGITUDE + east / METRES_PER_DEGREE_EAST, LATITUDE + north / METRES_PER_DEGREE_NORTH, z};
 }
 
-TUVIKPP_3_12_0::TUVIKCoordSystem degrees()
+TUVIKPP_3_12_0::TUVIKCoordSystem degrees(double resolution = 1e-9)
 {
     TUVIKPP_3_12_0::TUVIKCoordSystem system("EPSG:4326");
-    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, 1e-9, 1e-9, 0.01));
+    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, resolution, resolution, 0.01));
     return system;
 }
 
@@ -100,6 +111,48 @@ TEST(GeographicValidation, RepairReportsSoundingsInTheInputsDegrees)
     ASSERT_EQ(validator.validate(repaired.soundings, again), 0);
     EXPECT_TRUE(again.passes());
     EXPECT_EQ(again.numUnmatchedKept, 0u);
+}
+
+TEST(GeographicValidation, AgreesWithTheSelectionOnARealShipTrack)
+{
+    // Ship-track soundings over ten degrees, elevations: select them as the
+    // selection facade does, in its local conformal plane, then validate the
+    // selection in degrees. Measuring as the selection did, the validator
+    // finds every dropped sounding within the radius of a kept one no deeper.
+    const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/tut_ship.xyz";
+    if (SANITIZED || !std::ifstream(path))
+        GTEST_SKIP() << "no sample data at " << path << " (or under the sanitizers)";
+    tqtest::MemorySoundingSource source(degrees(1e-7));
+    std::ifstream in(path);
+    std::vector<TUVIKSoundingSource::SoundingStruct> soundings;
+    double x, y, z;
+    while (in >> x >> y >> z) {
+        soundings.push_back({{x, y, z}, static_cast<std::int64_t>(soundings.size())});
+        source.add(x, y, z, soundings.back().id);
+    }
+    ASSERT_GT(soundings.size(), 80000u);
+    TUVIKSoundingSelection::Options options;
+    options.scale = 250000.0;
+    options.z = TUVIKSoundingSelection::ELEVATION;
+    TUVIKSoundingSelection::Result selection;
+    ASSERT_EQ(TUVIKSoundingSelection::select(soundings, source.getCoordSystem(), options, selection), 0);
+    std::vector<TUVIKSoundingSource::SoundingStruct> kept;
+    for (const std::size_t i : selection.kept)
+        kept.push_back(soundings[i]);
+
+    TUVIKSelectionValidator validator(source, TUVIKSoundingSuppression::HIGH_Z_BIAS, options.scale);
+    ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-HUGE_VAL, HUGE_VAL, 6}}), false), 0);
+    Report before;
+    ASSERT_EQ(validator.validate(kept, before), 0);
+    EXPECT_EQ(before.numUnmatchedKept, 0u);
+    EXPECT_EQ(before.numFailures[Report::UNCOVERED], 0u);
+    EXPECT_EQ(before.numFailures[Report::SHOAL_INVERSION], 0u);
+    EXPECT_TRUE(before.legibilityConflicts.empty());
+    TUVIKRepairReport repaired;
+    ASSERT_EQ(validator.repair(kept, true, repaired), 0);
+    EXPECT_TRUE(repaired.validation.passes());
+    std::cout << "tut_ship.xyz 1:250000: " << kept.size() << " kept, " << before.numFailingSoundings
+              << " failing; added " << repaired.added.size() << ", dropped " << repaired.dropped.size() << "\n";
 }
 
 } // namespace
