@@ -49,20 +49,43 @@ public:
                                                 static_cast<std::uint32_t>(i)};
     }
 
-    /// Calls `visit(packed)` for the points in the cells that meet the box
-    /// of half-width `half` around (x, y): one run of memory a row of cells.
-    template <typename Visit> void forEachNear(double x, double y, double half, Visit visit) const
+    /// Calls `visit(packed)` for the points of the cells that meet the disc
+    /// of `radius` around (x, y): in each row of cells, the run of memory
+    /// that spans the disc's chord over that row.
+    template <typename Visit> void forEachNear(double x, double y, double radius, Visit visit) const
     {
-        const std::size_t x0 = column(x - half), x1 = column(x + half);
-        const std::size_t y0 = row(y - half), y1 = row(y + half);
-        for (std::size_t j = y0; j <= y1; ++j) {
-            const std::size_t end = m_Start[j * m_Columns + x1 + 1];
-            for (std::size_t k = m_Start[j * m_Columns + x0]; k < end; ++k)
+        forEachRun(x, y, radius, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
                 visit(m_Packed[k]);
-        }
+        });
+    }
+
+    /// The number of points `forEachNear` visits.
+    std::size_t countNear(double x, double y, double radius) const
+    {
+        std::size_t count = 0;
+        forEachRun(x, y, radius, [&](std::size_t begin, std::size_t end) { count += end - begin; });
+        return count;
     }
 
 private:
+    template <typename Run> void forEachRun(double x, double y, double radius, Run run) const
+    {
+        // A margin far above rounding keeps points on the disc's rim.
+        const double margin = 1e-9 * (m_Cell + radius);
+        const std::size_t y0 = row(y - radius), y1 = row(y + radius);
+        for (std::size_t j = y0; j <= y1; ++j) {
+            const double bottom = m_Box.minY + static_cast<double>(j) * m_Cell, top = bottom + m_Cell;
+            const double dy = std::max({0.0, bottom - y, y - top}) - margin;
+            const double half =
+                dy > 0.0 ? std::sqrt(std::max(0.0, radius * radius - dy * dy)) + margin : radius + margin;
+            // The first and last rows take the points beyond the box's edge.
+            const double chord = j == 0 || j + 1 == m_Rows ? radius + margin : half;
+            const std::size_t x0 = column(x - chord), x1 = column(x + chord);
+            run(m_Start[j * m_Columns + x0], m_Start[j * m_Columns + x1 + 1]);
+        }
+    }
+
     std::size_t column(double x) const { return clamped(x, m_Box.minX, m_Columns); }
     std::size_t row(double y) const { return clamped(y, m_Box.minY, m_Rows); }
     std::size_t clamped(double v, double origin, std::size_t count) const
@@ -81,6 +104,33 @@ private:
     std::vector<Packed> m_Packed;
 };
 
+// Sorts indices below 2^(8 * bytes) by bytes, least significant first: the
+// lists are a few hundred long, where comparison sorts spend their time in
+// mispredicted branches.
+void sortIndices(std::vector<std::uint32_t> &values, std::size_t count, unsigned int bytes,
+                 std::vector<std::uint32_t> &scratch)
+{
+    constexpr std::size_t SMALL = 64;
+    if (count < SMALL) {
+        std::sort(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+        return;
+    }
+    std::uint32_t *from = values.data(), *to = scratch.data();
+    for (unsigned int b = 0; b < bytes; ++b) {
+        const unsigned int shift = 8 * b;
+        std::size_t start[257] = {};
+        for (std::size_t k = 0; k < count; ++k)
+            ++start[((from[k] >> shift) & 0xffu) + 1];
+        for (std::size_t d = 1; d <= 256; ++d)
+            start[d] += start[d - 1];
+        for (std::size_t k = 0; k < count; ++k)
+            to[start[(from[k] >> shift) & 0xffu]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != values.data())
+        std::copy(from, from + count, values.data());
+}
+
 } // namespace
 
 void findConflictPairs(const std::vector<ConflictPoint> &points,
@@ -90,19 +140,36 @@ void findConflictPairs(const std::vector<ConflictPoint> &points,
     for (const ConflictPoint &p : points)
         largest = std::max(largest, p.radius);
     const PackedGrid grid(points, 0.5 * largest);
-    std::vector<std::uint32_t> partners;
+
+    // Of the points visited, fewer than half conflict: of a pair only the one
+    // competing first counts it. Reserving that much spares copying a list of
+    // many millions as it grows.
+    std::size_t visited = 0, mostVisited = 0;
+    for (const ConflictPoint &p : points) {
+        const std::size_t count = grid.countNear(p.x, p.y, p.radius);
+        visited += count;
+        mostVisited = std::max(mostVisited, count);
+    }
+    conflicts.reserve(conflicts.size() + visited / 2 + 1);
+
+    unsigned int indexBytes = 1;
+    while (indexBytes < 4 && (points.size() >> (8 * indexBytes)) != 0)
+        ++indexBytes;
+    std::vector<std::uint32_t> partners(mostVisited), scratch(mostVisited);
     for (std::uint32_t i = 0; i < points.size(); ++i) {
         const ConflictPoint &a = points[i];
         const double r2 = a.radius * a.radius;
-        partners.clear();
+        std::size_t found = 0;
+        // Written always and kept when in conflict: no branch to mispredict.
         grid.forEachNear(a.x, a.y, a.radius, [&](const Packed &other) {
             const double dx = other.x - a.x, dy = other.y - a.y;
-            if (dx * dx + dy * dy <= r2 && other.rank > a.rank)
-                partners.push_back(other.index);
+            partners[found] = other.index;
+            found += static_cast<std::size_t>((dx * dx + dy * dy <= r2) & (other.rank > a.rank));
         });
-        std::sort(partners.begin(), partners.end());
-        for (const std::uint32_t j : partners)
-            conflicts.push_back({i, j});
+        sortIndices(partners, found, indexBytes, scratch);
+        const auto end = partners.begin() + static_cast<std::ptrdiff_t>(found);
+        for (auto j = partners.begin(); j != end; ++j)
+            conflicts.push_back({i, *j});
     }
 }
 

@@ -78,9 +78,12 @@ void addBackFailing(const ValidationSurvey &survey, SelectionCheck &check, std::
         // Soundings not queued passed every test, so only the new triangles
         // and edges can fail them.
         const SelectionCheck::AdditionTest around = check.additionTest(entry);
-        survey.grid.forEachIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
-            if (survey.depth(s) < depth && !queue.holds(s) && check.isDropped(s) && around.fails(s))
+        survey.grid.forEachLeadingIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
+            if (!(survey.depth(s) < depth))
+                return false; // the rest of the cell is no shoaler
+            if (!queue.holds(s) && check.isDropped(s) && around.fails(s))
                 queue.push(s);
+            return true;
         });
     }
 }
@@ -134,12 +137,12 @@ long TUVIKSelectionValidator::repair(const std::vector<TUVIKSoundingSource::Soun
             if (!entries[e].alive)
                 continue;
             numbering[e] = static_cast<std::uint32_t>(report.soundings.size());
-            report.soundings.push_back(entries[e].sounding);
+            report.soundings.push_back(check.reported(e));
         }
         for (const std::uint32_t e : added)
-            report.added.push_back(entries[e].sounding);
+            report.added.push_back(check.reported(e));
         for (const std::uint32_t e : dropped)
-            report.dropped.push_back(entries[e].sounding);
+            report.dropped.push_back(check.reported(e));
         check.fillReport(numbering, report.validation);
         return 0L;
     });

@@ -1,5 +1,7 @@
 #include "SelectRepair.h"
 
+#include "MatchResolution.h"
+
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/validation/TUVIKSelectionValidator.h>
@@ -15,9 +17,6 @@ namespace {
 using TQTIN_3_12_0::TUVIKSoundingSelection;
 using TQTIN_3_12_0::TUVIKSoundingSuppression;
 using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
-
-// Positions compared to a centimetre on the ground, as the selection compares them.
-constexpr double GROUND_RESOLUTION = 0.01;
 
 TUVIKSoundingSuppression::Bias_Type biasOf(const TUVIKSoundingSelection::Options &choice)
 {
@@ -68,7 +67,8 @@ long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_
     if (soundings.empty())
         return 0;
     TUVIKPP_3_12_0::TUVIKCoordSystem scaled = system;
-    const double step = GROUND_RESOLUTION * groundFactor;
+    // Positions compared to about a centimetre on the ground, as the selection compares them.
+    const double step = system.isGeographic() ? DEGREE_MATCH_RESOLUTION : GROUND_MATCH_RESOLUTION * groundFactor;
     scaled.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, step, step, 0.0001));
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(scaled, soundings);
     if (source.getStatus() != 0)

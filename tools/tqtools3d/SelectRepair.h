@@ -15,10 +15,11 @@ namespace tqcli {
 /// until every test passes; with `thin`, kept soundings an added shoaler one
 /// conflicts with are then dropped where every test still passes. The radii,
 /// the edge tolerance (`edgeToleranceMm` chart millimetres) and the positions
-/// are measured as the selection measured them, through its ground factor. `kept` (indices
+/// are measured as the selection measured them: through its ground factor,
+/// or for geographic soundings in the local conformal projection. `kept` (indices
 /// into `soundings`, ascending) becomes the repaired selection; what was
 /// added and dropped and the legibility conflicts left go to `summary`.
-/// Returns a library status; the soundings must be in a projected or local system.
+/// Returns a library status.
 long repairSelection(const std::vector<TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct> &soundings,
                      const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
                      const TQTIN_3_12_0::TUVIKSoundingSelection::Options &choice, double groundFactor, bool thin,

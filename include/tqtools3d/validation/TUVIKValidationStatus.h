@@ -22,6 +22,9 @@ constexpr long KEPT_NOT_FINITE = 122646;
 constexpr long TOO_MANY_SOUNDINGS = 122647;
 /// The source's extent is not finite, or too wide to read through a scaler.
 constexpr long EXTENT_NOT_FINITE = 122648;
+/// Geographic soundings could not be carried into the local conformal
+/// projection the tests measure in.
+constexpr long LOCAL_PROJECTION_FAILED = 122651;
 } // namespace TUVIKValidationStatus
 
 } // namespace TQTIN_3_12_0
