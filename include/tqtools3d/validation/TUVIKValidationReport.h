@@ -41,7 +41,7 @@ struct TUVIKValidationReport {
     };
 
     /// Two kept soundings that overplot: the second lies within the first's
-    /// radius (the first is the one that competes first).
+    /// radius, or their labels overlap (the first is the one that competes first).
     struct Conflict {
         std::uint32_t first;
         std::uint32_t second;
@@ -64,8 +64,8 @@ struct TUVIKValidationReport {
     std::array<std::size_t, NUM_FAILURE_TYPES> numFailures{};
     /// Dropped soundings that fail at least one test.
     std::size_t numFailingSoundings = 0;
-    /// False when no radius table was given: then there is no reach, and no uncovered, inversion or legibility test was
-    /// made.
+    /// False when neither a radius table nor labels were given: then there is
+    /// no reach, and no uncovered, inversion or legibility test was made.
     bool reachTested = false;
 
     /// A shoalest source sounding (by the bias), the kept one when one is kept.

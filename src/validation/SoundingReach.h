@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace TQTIN_3_12_0 {
+
+/// How far the kept soundings of a selection reach in the mode it was made
+/// in: which dropped soundings a kept one would have suppressed, and which
+/// kept pairs the suppression would not have kept together.
+///
+/// Soundings reach by kind: all soundings of one kind (a row of the radius
+/// table, a label of the same digits) reach alike about their positions.
+class SoundingReach {
+public:
+    /// The kind of a sounding whose reach cannot be measured.
+    static constexpr std::uint32_t NO_KIND = 0xffffffffu;
+
+    virtual ~SoundingReach() = default;
+
+    /// False when kept soundings reach nothing: only the triangle and edge tests are made.
+    virtual bool isActive() const = 0;
+    /// The kind of a sounding of value z, or NO_KIND; it may make a new kind,
+    /// which can widen span().
+    virtual std::uint32_t kindOf(double z) = 0;
+    /// The farthest, along x or y, that a sounding a kept one reaches or
+    /// conflicts with can lie from it, over the kinds made so far.
+    virtual double span() const = 0;
+    /// Whether a kept sounding of kind `kept` reaches a dropped one of kind
+    /// `dropped` at (dx, dy) from it, with the reach widened by `widen`.
+    virtual bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const = 0;
+    /// Whether a kept sounding of kind `second` at (dx, dy) from one of kind
+    /// `first`, which competes before it, conflicts with it.
+    virtual bool conflicts(std::uint32_t first, std::uint32_t second, double dx, double dy) const = 0;
+};
+
+} // namespace TQTIN_3_12_0
