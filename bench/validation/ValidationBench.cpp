@@ -1,5 +1,6 @@
 // Validation and repair of a selection of a synthetic survey beside the
-// selection itself, and beside the triangle test scripted with SciPy's
+// selection itself, beside the validation of the repaired selection (the
+// repair's floor), and beside the triangle test scripted with SciPy's
 // Delaunay and find_simplex on the same points.
 #include "ScipyPeer.h"
 #include "support/BenchSupport.h"
@@ -94,6 +95,29 @@ void repair(benchmark::State &state, std::size_t count)
     state.counters["added"] = static_cast<double>(report.added.size());
 }
 
+// The floor of a repair: the validation of the repaired selection, which a
+// repair ends by reporting, without the search for what to add.
+void validationOfRepaired(benchmark::State &state, std::size_t count)
+{
+    Case &c = caseOf(count);
+    TQTIN_3_12_0::TUVIKRepairReport repaired;
+    {
+        TUVIKSelectionValidator validator(*c.source, BIAS, SCALE);
+        validator.setRadiusMode(chartTable(), false);
+        if (validator.repair(c.kept, false, repaired) != 0)
+            state.SkipWithError("repair failed");
+    }
+    TQTIN_3_12_0::TUVIKValidationReport report;
+    for (auto _ : state) {
+        TUVIKSelectionValidator validator(*c.source, BIAS, SCALE);
+        validator.setRadiusMode(chartTable(), false);
+        if (validator.validate(repaired.soundings, report) != 0 || !report.passes())
+            state.SkipWithError("validation of the repaired selection failed");
+    }
+    state.counters["kept"] = static_cast<double>(report.numKeptSoundings);
+    state.counters["legibility_conflicts"] = static_cast<double>(report.legibilityConflicts.size());
+}
+
 void scipy(benchmark::State &state, std::size_t count)
 {
     Case &c = caseOf(count);
@@ -121,12 +145,17 @@ void registerSize(std::size_t count, std::vector<tqbench::Ratio> &ratios)
     benchmark::RegisterBenchmark(("selection" + n).c_str(), selection, count)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("validation" + n).c_str(), validation, count)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("repair" + n).c_str(), repair, count)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("validation_of_repaired" + n).c_str(), validationOfRepaired, count)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("scipy_delaunay_find_simplex" + n).c_str(), scipy, count)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     ratios.push_back({"validation" + n, "selection" + n, 2.0, ""});
     ratios.push_back({"repair" + n, "selection" + n, 4.0, ""});
+    ratios.push_back({"validation_of_repaired" + n, "selection" + n, 0.0,
+                      "the repaired selection's own validation, which the repair reports"});
+    ratios.push_back({"repair" + n, "validation_of_repaired" + n, 0.0, "repair against its floor"});
     ratios.push_back({"validation" + n, "scipy_delaunay_find_simplex" + n + "/iterations:1/manual_time", 0.0,
                       "SciPy: triangle test only, reading and Python start not counted"});
 }

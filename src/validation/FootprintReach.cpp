@@ -75,14 +75,14 @@ std::uint32_t FootprintReach::measure(double magnitude)
     label.boxes[label.count++] = boxOfCover(m_IntegerCover, m_GroundToUser);
     if (!m_DecimalCover.empty())
         label.boxes[label.count++] = boxOfCover(m_DecimalCover, m_GroundToUser);
-    double largest = m_Largest;
     for (std::uint32_t i = 0; i < label.count; ++i) {
         const PlanarBox &b = label.boxes[i];
-        largest = std::max({largest, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        label.reach =
+            std::max({label.reach, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
     }
-    if (!std::isfinite(largest))
+    if (!std::isfinite(label.reach))
         return NO_KIND;
-    m_Largest = largest;
+    m_Largest = std::max(m_Largest, label.reach);
     m_Labels.push_back(label);
     return static_cast<std::uint32_t>(m_Labels.size() - 1);
 }

@@ -44,6 +44,7 @@ public:
     /// digits than a label shows, or its footprint is not finite.
     std::uint32_t kindOf(double z) override;
     double span() const override { return 2.0 * m_Largest; }
+    double spanOf(std::uint32_t kind) const override { return m_Labels[kind].reach + m_Largest; }
     bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const override;
     bool conflicts(std::uint32_t first, std::uint32_t second, double dx, double dy) const override;
 
@@ -52,6 +53,7 @@ private:
     struct Label {
         std::array<PlanarBox, 2> boxes;
         std::uint32_t count;
+        double reach; ///< the farthest the boxes reach from the position along x or y
     };
 
     std::uint32_t measure(double magnitude);

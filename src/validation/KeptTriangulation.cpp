@@ -176,6 +176,74 @@ KeptTriangulation::Verdict KeptTriangulation::test(double x, double y, double de
     return verdict;
 }
 
+KeptTriangulation::Star KeptTriangulation::star(std::uint32_t site, double tolerance)
+{
+    Impl &impl = *m_Impl;
+    Star star;
+    star.m_Tolerance = tolerance;
+    if (impl.triangulation.dimension() != 2) {
+        star.m_Whole = this;
+        return star;
+    }
+    const VertexHandle v = impl.vertices[site];
+    star.m_Centre = {v->point().x(), v->point().y(), impl.depths[site], true, {}};
+    auto around = impl.triangulation.incident_vertices(v), done = around;
+    do {
+        if (impl.triangulation.is_infinite(around))
+            star.m_Ring.push_back({0.0, 0.0, 0.0, false, {}});
+        else
+            star.m_Ring.push_back({around->point().x(), around->point().y(), impl.depthOf(around), true, {}});
+    } while (++around != done);
+    const std::size_t n = star.m_Ring.size();
+    star.m_Reach.expand(star.m_Centre.x, star.m_Centre.y);
+    for (std::size_t i = 0; i < n; ++i) {
+        Star::Corner &a = star.m_Ring[i];
+        const Star::Corner &b = star.m_Ring[(i + 1) % n];
+        if (!a.finite)
+            continue;
+        star.m_Reach.expand(a.x, a.y);
+        a.triangle.expand(star.m_Centre.x, star.m_Centre.y);
+        a.triangle.expand(a.x, a.y);
+        if (b.finite)
+            a.triangle.expand(b.x, b.y);
+    }
+    star.m_Reach = star.m_Reach.grown(tolerance);
+    return star;
+}
+
+bool KeptTriangulation::Star::fails(double x, double y, double depth) const
+{
+    if (m_Whole != nullptr) {
+        const Verdict verdict = m_Whole->test(x, y, depth, m_Tolerance, NO_SITE, true);
+        return verdict.failsTriangle() || verdict.failsEdge();
+    }
+    const Corner &c = m_Centre;
+    if (c.x == x && c.y == y)
+        return depth < c.depth;
+    // Every triangle and edge of the star has the centre as a corner.
+    if (!(depth < c.depth) || !m_Reach.contains(x, y))
+        return false;
+    const double tolerance2 = m_Tolerance * m_Tolerance;
+    const Point p(x, y), centre(c.x, c.y);
+    const std::size_t n = m_Ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Corner &a = m_Ring[i];
+        if (!a.finite)
+            continue;
+        if (depth < a.depth && squaredDistanceToSegment(x, y, c.x, c.y, a.x, a.y) <= tolerance2)
+            return true;
+        // The triangle of the centre, this neighbour and the next one counter-clockwise.
+        const Corner &b = m_Ring[(i + 1) % n];
+        if (!b.finite || !(depth < std::min(a.depth, b.depth)) || !a.triangle.contains(x, y))
+            continue;
+        const Point pa(a.x, a.y), pb(b.x, b.y);
+        if (CGAL::orientation(centre, pa, p) != CGAL::RIGHT_TURN && CGAL::orientation(pa, pb, p) != CGAL::RIGHT_TURN &&
+            CGAL::orientation(pb, centre, p) != CGAL::RIGHT_TURN)
+            return true;
+    }
+    return false;
+}
+
 void KeptTriangulation::Impl::testTriangle(FaceHandle face, double depth, Verdict &verdict) const
 {
     if (verdict.failsTriangle() || triangulation.is_infinite(face))

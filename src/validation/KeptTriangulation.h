@@ -72,6 +72,37 @@ public:
     Verdict test(double x, double y, double depth, double tolerance, std::uint32_t nearSite = NO_SITE,
                  bool firstFailureOnly = false);
 
+    /// The triangles and edges that have one site as a corner or an end,
+    /// copied out to test many soundings against them.
+    class Star {
+    public:
+        /// Whether a sounding at (x, y) of `depth` fails one of the star's
+        /// triangles or edges (the same tests as `test`, on those alone), or
+        /// lies at the site's position shoaler than it. Below dimension 2 it
+        /// makes the whole test.
+        bool fails(double x, double y, double depth) const;
+
+    private:
+        friend class KeptTriangulation;
+        struct Corner {
+            double x;
+            double y;
+            double depth;
+            bool finite;
+            PlanarBox triangle; ///< the box of the triangle of the centre, this corner and the next
+        };
+        KeptTriangulation *m_Whole = nullptr; ///< set below dimension 2
+        Corner m_Centre{};
+        std::vector<Corner> m_Ring; ///< the neighbours counter-clockwise, the infinite vertex as not finite
+        double m_Tolerance = 0.0;
+        PlanarBox m_Reach; ///< the star's box widened by the tolerance
+    };
+
+    /// The star of `site`, with edges counting within `tolerance`. Inserting a site makes new triangles and edges only
+    /// in its star, so a sounding that passed before an insertion fails after
+    /// it exactly when the new site's star fails it.
+    Star star(std::uint32_t site, double tolerance);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_Impl;

@@ -18,6 +18,7 @@ public:
     bool isActive() const override { return !m_Radii.empty(); }
     std::uint32_t kindOf(double z) override;
     double span() const override { return m_Largest; }
+    double spanOf(std::uint32_t kind) const override { return m_Radii[kind]; }
     bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const override;
     bool conflicts(std::uint32_t first, std::uint32_t second, double dx, double dy) const override;
 

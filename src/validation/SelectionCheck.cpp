@@ -1,5 +1,7 @@
 #include "SelectionCheck.h"
 
+#include "ConflictPairs.h"
+
 #include <tqtools3d/validation/TUVIKValidationStatus.h>
 
 #include <algorithm>
@@ -232,6 +234,14 @@ std::uint32_t SelectionCheck::add(std::uint32_t source)
     return entry;
 }
 
+SelectionCheck::AdditionTest SelectionCheck::additionTest(std::uint32_t entry)
+{
+    const Entry &e = m_Entries[entry];
+    const bool newSite = e.nextAtSite == NONE;
+    return AdditionTest(m_Survey, newSite ? m_Triangulation.star(e.site, m_EdgeTolerance) : KeptTriangulation::Star(),
+                        newSite);
+}
+
 void SelectionCheck::remove(std::uint32_t entry) { detach(entry); }
 
 void SelectionCheck::restore(std::uint32_t entry) { attach(entry); }
@@ -290,21 +300,25 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
     }
 
     if (m_Reach.isActive()) {
-        // Live entries are numbered in their order, so the pairs come by first
-        // index already; each first one's partners are sorted among themselves.
-        std::vector<TUVIKValidationReport::Conflict> &conflicts = report.legibilityConflicts;
-        for (std::uint32_t e = 0; e < m_Entries.size(); ++e) {
-            if (!m_Entries[e].alive)
-                continue;
-            const std::size_t first = conflicts.size();
-            forEachConflictOf(e, [&](std::uint32_t other) { conflicts.push_back({numbering[e], numbering[other]}); });
-            std::sort(conflicts.begin() + static_cast<std::ptrdiff_t>(first), conflicts.end(),
-                      [](const TUVIKValidationReport::Conflict &a, const TUVIKValidationReport::Conflict &b) {
-                          return a.second < b.second;
-                      });
+        // The live entries, in the order of their numbering, ranked by the competition.
+        std::vector<std::uint32_t> live;
+        for (std::uint32_t e = 0; e < m_Entries.size(); ++e)
+            if (m_Entries[e].alive)
+                live.push_back(e);
+        std::vector<std::uint32_t> byCompetition(live);
+        std::sort(byCompetition.begin(), byCompetition.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return competesBefore(a, b); });
+        std::vector<ConflictPoint> points(live.size());
+        for (std::uint32_t rank = 0; rank < byCompetition.size(); ++rank)
+            points[numbering[byCompetition[rank]]].rank = rank;
+        for (const std::uint32_t e : live) {
+            ConflictPoint &point = points[numbering[e]];
+            point.x = m_Entries[e].sounding.position.x;
+            point.y = m_Entries[e].sounding.position.y;
+            point.kind = m_Entries[e].reach;
         }
+        findConflictPairs(points, m_Reach, report.legibilityConflicts);
     }
-
     if (m_Survey.soundings.empty())
         return;
     const double shoalestDepth = m_Survey.depth(m_Survey.shoalest);

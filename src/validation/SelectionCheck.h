@@ -9,6 +9,7 @@
 #include <tqtools3d/validation/TUVIKValidationReport.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace TQTIN_3_12_0 {
@@ -49,6 +50,29 @@ public:
 
     /// Adds source sounding `source` to the selection; returns its entry.
     std::uint32_t add(std::uint32_t source);
+    /// The test of dropped soundings that passed every test before `entry`
+    /// was added: only the triangles and edges the addition made can fail
+    /// them, and none when the entry joined the site of another, whose depth
+    /// it can only make shoaler.
+    class AdditionTest {
+    public:
+        bool fails(std::uint32_t source) const
+        {
+            const ValidationSurvey::Sounding &p = m_Survey.soundings[source];
+            return m_NewSite && m_Star.fails(p.x, p.y, m_Survey.depth(source));
+        }
+
+    private:
+        friend class SelectionCheck;
+        AdditionTest(const ValidationSurvey &survey, KeptTriangulation::Star star, bool newSite)
+            : m_Survey(survey), m_Star(std::move(star)), m_NewSite(newSite)
+        {
+        }
+        const ValidationSurvey &m_Survey;
+        KeptTriangulation::Star m_Star;
+        bool m_NewSite;
+    };
+    AdditionTest additionTest(std::uint32_t entry);
     void remove(std::uint32_t entry);
     /// Puts a removed entry back.
     void restore(std::uint32_t entry);
@@ -65,7 +89,7 @@ public:
     template <typename Visit> void forEachConflictOf(std::uint32_t entry, Visit visit) const
     {
         const Entry &a = m_Entries[entry];
-        m_KeptGrid.forEachIn(PlanarBox::around(a.sounding.position.x, a.sounding.position.y, m_Reach.span()),
+        m_KeptGrid.forEachIn(PlanarBox::around(a.sounding.position.x, a.sounding.position.y, m_Reach.spanOf(a.reach)),
                              [&](std::uint32_t other) {
                                  if (other == entry || !competesBefore(entry, other))
                                      return;

@@ -30,6 +30,7 @@ public:
         m_Heap.push({m_Survey.depth(source), source});
     }
     bool empty() const { return m_Heap.empty(); }
+    bool holds(std::uint32_t source) const { return m_Queued[source]; }
     std::uint32_t pop()
     {
         const std::uint32_t source = m_Heap.top().second;
@@ -74,8 +75,11 @@ void addBackFailing(const ValidationSurvey &survey, SelectionCheck &check, std::
         // every new triangle and edge has it as a corner, so only soundings
         // shoaler than it can fail them.
         const double depth = check.entries()[entry].depth;
+        // Soundings not queued passed every test, so only the new triangles
+        // and edges can fail them.
+        const SelectionCheck::AdditionTest around = check.additionTest(entry);
         survey.grid.forEachIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
-            if (survey.depth(s) < depth && check.isDropped(s) && check.test(s, nullptr))
+            if (survey.depth(s) < depth && !queue.holds(s) && check.isDropped(s) && around.fails(s))
                 queue.push(s);
         });
     }

@@ -25,6 +25,8 @@ public:
     /// The farthest, along x or y, that a sounding a kept one reaches or
     /// conflicts with can lie from it, over the kinds made so far.
     virtual double span() const = 0;
+    /// The same for a kept sounding of kind `kind`.
+    virtual double spanOf(std::uint32_t kind) const = 0;
     /// Whether a kept sounding of kind `kept` reaches a dropped one of kind
     /// `dropped` at (dx, dy) from it, with the reach widened by `widen`.
     virtual bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const = 0;

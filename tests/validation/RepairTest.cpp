@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -111,32 +112,36 @@ TEST(SelectionRepair, ThinKeepsWhatAnotherTestNeeds)
 
 TEST(SelectionRepair, RandomSelectionsPassAfterRepairAndThin)
 {
-    for (unsigned int seed = 1; seed <= 20; ++seed) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::mt19937 random(seed);
-        std::uniform_real_distribution<double> coordinate(0.0, 100.0), depth(0.0, 30.0);
-        std::vector<Point> kept, dropped;
-        for (int i = 0; i < 30; ++i)
-            kept.push_back({coordinate(random), coordinate(random), depth(random)});
-        for (int i = 0; i < 400; ++i)
-            dropped.push_back({coordinate(random), coordinate(random), depth(random)});
-        ValidationFixture fixture(kept, dropped);
-        TUVIKSelectionValidator validator(fixture.source, TUVIKSoundingSuppression::LOW_Z_BIAS, METRE_SCALE);
-        ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-1e9, 1e9, 6}}), false), 0);
-        for (const bool thin : {false, true}) {
-            TUVIKRepairReport repaired;
-            ASSERT_EQ(validator.repair(fixture.kept, thin, repaired), 0);
-            EXPECT_TRUE(repaired.validation.passes());
-            EXPECT_TRUE(repaired.validation.shoalestKept);
-            EXPECT_EQ(repaired.soundings.size(), kept.size() + repaired.added.size() - repaired.dropped.size());
-            Report report;
-            ASSERT_EQ(validator.validate(repaired.soundings, report), 0);
-            EXPECT_TRUE(report.passes());
-            // The first addition is the shoalest failing sounding.
-            for (const auto &a : repaired.added)
-                EXPECT_LE(repaired.added.front().position.z, a.position.z);
+    // Scattered positions, and whole metres on a small square, where added
+    // soundings land on edges, at kept positions and on common circles.
+    for (const bool whole : {false, true})
+        for (unsigned int seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (whole ? ", whole metres" : ""));
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<double> uniform(0.0, 100.0), depth(0.0, 30.0);
+            const auto coordinate = [&](std::mt19937 &r) { return whole ? std::floor(uniform(r) / 5.0) : uniform(r); };
+            std::vector<Point> kept, dropped;
+            for (int i = 0; i < 30; ++i)
+                kept.push_back({coordinate(random), coordinate(random), depth(random)});
+            for (int i = 0; i < 400; ++i)
+                dropped.push_back({coordinate(random), coordinate(random), depth(random)});
+            ValidationFixture fixture(kept, dropped);
+            TUVIKSelectionValidator validator(fixture.source, TUVIKSoundingSuppression::LOW_Z_BIAS, METRE_SCALE);
+            ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-1e9, 1e9, 6}}), false), 0);
+            for (const bool thin : {false, true}) {
+                TUVIKRepairReport repaired;
+                ASSERT_EQ(validator.repair(fixture.kept, thin, repaired), 0);
+                EXPECT_TRUE(repaired.validation.passes());
+                EXPECT_TRUE(repaired.validation.shoalestKept);
+                EXPECT_EQ(repaired.soundings.size(), kept.size() + repaired.added.size() - repaired.dropped.size());
+                Report report;
+                ASSERT_EQ(validator.validate(repaired.soundings, report), 0);
+                EXPECT_TRUE(report.passes());
+                // The first addition is the shoalest failing sounding.
+                for (const auto &a : repaired.added)
+                    EXPECT_LE(repaired.added.front().position.z, a.position.z);
+            }
         }
-    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The validator's tests against brute force over the same triangulation:
-// every triangle and edge examined for every dropped sounding, on random
+// every triangle and edge examined for every dropped sounding, and every pair
+// of kept soundings for legibility, on random
 // selections with integer positions, so that soundings on edges, at kept
 // positions, collinear and cocircular kept soundings all occur.
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 using namespace TQTIN_3_12_0;
@@ -132,6 +134,23 @@ TEST(SelectionValidatorOracle, AgreesWithBruteForceOverTheTriangulation)
         }
         EXPECT_EQ(found, expected);
         EXPECT_EQ(report.numFailingSoundings, expected.size());
+
+        // Legibility: j lies within i's radius and competes after it (shoaler
+        // first, then by y, by x and by index), listed by i and then j.
+        const auto competesBefore = [&](std::size_t i, std::size_t j) {
+            return std::make_tuple(kept[i].z, kept[i].y, kept[i].x, i) <
+                   std::make_tuple(kept[j].z, kept[j].y, kept[j].x, j);
+        };
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> expectedConflicts, foundConflicts;
+        for (std::uint32_t i = 0; i < kept.size(); ++i)
+            for (std::uint32_t j = 0; j < kept.size(); ++j) {
+                const double dx = kept[j].x - kept[i].x, dy = kept[j].y - kept[i].y, r = radiusFor(kept[i].z);
+                if (i != j && competesBefore(i, j) && dx * dx + dy * dy <= r * r)
+                    expectedConflicts.emplace_back(i, j);
+            }
+        for (const Report::Conflict &c : report.legibilityConflicts)
+            foundConflicts.emplace_back(c.first, c.second);
+        EXPECT_EQ(foundConflicts, expectedConflicts);
     }
 }
 
