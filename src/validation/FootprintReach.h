@@ -39,7 +39,10 @@ public:
     /// units per metre on the ground. The style is kept by reference.
     FootprintReach(const LabelStyle &style, double scale, double groundToUser, double tolerance);
 
-    bool isActive() const override { return true; }
+    TUVIKSoundingSuppression::SUPPRESS_MODE mode() const override
+    {
+        return TUVIKSoundingSuppression::SUPPRESS_OVERPLOT;
+    }
     /// NO_KIND when the label cannot be measured: its value has more integer
     /// digits than a label shows, or its footprint is not finite.
     std::uint32_t kindOf(double z) override;

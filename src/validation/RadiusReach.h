@@ -15,7 +15,10 @@ public:
     /// `table` has radii in user units; no rows means no reach.
     void setTable(const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table);
 
-    bool isActive() const override { return !m_Radii.empty(); }
+    TUVIKSoundingSuppression::SUPPRESS_MODE mode() const override
+    {
+        return m_Radii.empty() ? TUVIKSoundingSuppression::SUPPRESS_NONE : TUVIKSoundingSuppression::SUPPRESS_RADIUS;
+    }
     std::uint32_t kindOf(double z) override;
     double span() const override { return m_Largest; }
     double spanOf(std::uint32_t kind) const override { return m_Radii[kind]; }

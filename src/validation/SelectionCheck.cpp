@@ -265,6 +265,7 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
 {
     report = TUVIKValidationReport();
     report.numSourceSoundings = m_Survey.soundings.size();
+    report.mode = m_Reach.mode();
     report.reachTested = m_Reach.isActive();
     report.numTriangles = m_Triangulation.numTriangles();
     std::uint32_t shoalestKept = NONE;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
+
 #include <cstdint>
 
 namespace TQTIN_3_12_0 {
@@ -17,8 +19,10 @@ public:
 
     virtual ~SoundingReach() = default;
 
+    /// The suppression mode whose reach this is; SUPPRESS_NONE for none.
+    virtual TUVIKSoundingSuppression::SUPPRESS_MODE mode() const = 0;
     /// False when kept soundings reach nothing: only the triangle and edge tests are made.
-    virtual bool isActive() const = 0;
+    bool isActive() const { return mode() != TUVIKSoundingSuppression::SUPPRESS_NONE; }
     /// The kind of a sounding of value z, or NO_KIND; it may make a new kind,
     /// which can widen span().
     virtual std::uint32_t kindOf(double z) = 0;

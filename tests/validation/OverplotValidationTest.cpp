@@ -68,6 +68,7 @@ TEST(OverplotValidation, LegibilityConflictsAreOverlappingLabels)
             Report report;
             ASSERT_EQ(validator.validate(fixture.kept, report), 0);
             EXPECT_TRUE(report.reachTested);
+            EXPECT_EQ(report.mode, TUVIKSoundingSuppression::SUPPRESS_OVERPLOT);
             ASSERT_EQ(report.legibilityConflicts.size(), c.conflicts.size());
             for (std::size_t i = 0; i < c.conflicts.size(); ++i) {
                 EXPECT_EQ(report.legibilityConflicts[i].first, c.conflicts[i].first);
