@@ -35,8 +35,10 @@ using RadiusTable = TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double
 
 namespace {
 
-// Positions to a centimetre and depths to 0.0001, as the selection compares them.
+// Positions to about a centimetre on the ground (1e-7 degree in a geographic
+// system) and depths to 0.0001, as the selection compares them.
 constexpr double POSITION_RESOLUTION = 0.01;
+constexpr double DEGREE_RESOLUTION = 1e-7;
 constexpr double DEPTH_RESOLUTION = 0.0001;
 
 const char *const FAILURE_NAMES[TUVIKValidationReport::NUM_FAILURE_TYPES] = {"triangle", "edge", "uncovered",
@@ -177,11 +179,8 @@ Inputs inputsOf(py::handle x, py::handle y, py::handle z, py::handle kept, py::h
         in.table = radiusTable(radii);
     fontArgument(font, in.labels.fontHeight, in.labels.fontWidth);
     in.system = coordSystemArgument(crs);
-    if (in.system.isGeographic())
-        throw py::value_error(
-            "crs: give the soundings in a projected or local coordinate system, not a geographic one");
-    in.system.setScaler(
-        TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, POSITION_RESOLUTION, POSITION_RESOLUTION, DEPTH_RESOLUTION));
+    const double step = in.system.isGeographic() ? DEGREE_RESOLUTION : POSITION_RESOLUTION;
+    in.system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, step, step, DEPTH_RESOLUTION));
     {
         py::gil_scoped_release release;
         in.survey = makeSoundings(arrays);
@@ -322,10 +321,11 @@ The tests are made on the Delaunay triangulation of the kept soundings; a
 dropped sounding fails when the chart suggests more water there than the
 survey found. Radii and the edge tolerance are lengths on the ground, made
 projected lengths by the projection's scale at the survey's centre, as
-select() measures them; geographic soundings are refused (ValueError):
-project them first. Raises TypeError and ValueError for unusable arguments and
-TqError when the library refuses. The GIL is released while testing; these
-calls report no progress.
+select() measures them; geographic soundings are tested as select() selects
+them, in metres of a local conformal projection centred on them. Raises
+TypeError and ValueError for unusable arguments and TqError when the
+library refuses. The GIL is released while testing; these calls report no
+progress.
 )doc";
 
     module.def("validate", &validate, py::arg("x"), py::arg("y"), py::arg("z"), py::arg("kept"), py::kw_only(),

@@ -53,25 +53,17 @@ long toGroundPlane(const std::vector<TUVIKSoundingSource::SoundingStruct> &sound
     plane.centreY = centreY;
 
     if (coordSystem.isGeographic()) {
-        const TUVIKPP_3_12_0::TUVIKCoordSystem local = coordSystem.makeLocalConformal(centreX, centreY);
-        if (local.getStatus() != 0)
-            return Status::LOCAL_PROJECTION_FAILED;
+        const LocalConformalPlane &local = plane.local.emplace(coordSystem, minX, minY, maxX, maxY);
         for (std::size_t i = 0; i < n; ++i) {
             plane.x[i] = soundings[i].position.x;
             plane.y[i] = soundings[i].position.y;
         }
-        if (n > 0 && coordSystem.transformPoints(local, plane.x.data(), sizeof(double), plane.y.data(), sizeof(double),
-                                                 n, plane.failedIndex) != 0)
+        if (!local.toPlane(plane.x.data(), sizeof(double), plane.y.data(), sizeof(double), n, plane.failedIndex))
             return Status::LOCAL_PROJECTION_FAILED;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!std::isfinite(plane.x[i]) || !std::isfinite(plane.y[i])) {
-                plane.failedIndex = i;
-                return Status::LOCAL_PROJECTION_FAILED;
-            }
         plane.factor = 1.0;
         const auto [loX, hiX] = std::minmax_element(plane.x.begin(), plane.x.end());
         const auto [loY, hiY] = std::minmax_element(plane.y.begin(), plane.y.end());
-        scaleRange(local, *loX, *loY, *hiX, *hiY, 1.0, plane);
+        scaleRange(local.plane(), *loX, *loY, *hiX, *hiY, 1.0, plane);
         return 0;
     }
 
@@ -93,10 +85,8 @@ long fromGroundPlane(const TUVIKPP_3_12_0::TUVIKCoordSystem &coordSystem, const 
                      double *y, std::size_t count)
 {
     if (coordSystem.isGeographic()) {
-        const TUVIKPP_3_12_0::TUVIKCoordSystem local = coordSystem.makeLocalConformal(plane.centreX, plane.centreY);
         std::size_t failed = 0;
-        if (local.getStatus() != 0 ||
-            (count > 0 && local.transformPoints(coordSystem, x, sizeof(double), y, sizeof(double), count, failed) != 0))
+        if (!plane.local || !plane.local->fromPlane(x, sizeof(double), y, sizeof(double), count, failed))
             return Status::LOCAL_PROJECTION_FAILED;
         return 0;
     }

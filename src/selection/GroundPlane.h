@@ -1,9 +1,12 @@
 #pragma once
 
+#include "LocalConformalPlane.h"
+
 #include <tqtools3d/partition/TUVIKSoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace TQTIN_3_12_0 {
@@ -23,6 +26,8 @@ struct GroundPlane {
     /// The centre of the soundings' box, input coordinates: the plane's origin.
     double centreX = 0.0;
     double centreY = 0.0;
+    /// The plane of geographic input; empty for projected and local input.
+    std::optional<LocalConformalPlane> local;
     /// The sounding that could not be carried, after LOCAL_PROJECTION_FAILED.
     std::size_t failedIndex = 0;
 };

@@ -109,6 +109,8 @@ constexpr Entry ENTRIES[] = {
               "a label object of the overplot mode is in error, or a digit has no usable width"),
     TQ_STATUS(TUVIKValidationStatus, LABEL_NOT_MEASURED,
               "a sounding's label cannot be measured: too many integer digits, or not finite in user units"),
+    TQ_STATUS(TUVIKValidationStatus, LOCAL_PROJECTION_FAILED,
+              "a sounding could not be carried into the local projection"),
 
     TQ_STATUS(TUVIKPP_3_12_0::TUVIKPlatformStatus, CS_BAD_DEFINITION,
               "the coordinate-system definition is not understood"),

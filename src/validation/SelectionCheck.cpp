@@ -51,18 +51,30 @@ std::uint32_t SelectionCheck::match(const Sounding &kept) const
     return best;
 }
 
-long SelectionCheck::setKept(const std::vector<Sounding> &kept)
+long SelectionCheck::setKept(const std::vector<Sounding> &given)
 {
-    if (kept.size() >= NONE)
+    if (given.size() >= NONE)
         return TUVIKValidationStatus::TOO_MANY_SOUNDINGS;
     m_Entries.clear();
+    m_Given.clear();
     m_StandsFor.assign(m_Survey.soundings.size(), 0);
-    PlanarBox box = m_Survey.extent;
-    for (const Sounding &k : kept) {
+    for (const Sounding &k : given)
         if (!(std::isfinite(k.position.x) && std::isfinite(k.position.y) && std::isfinite(k.position.z)))
             return TUVIKValidationStatus::KEPT_NOT_FINITE;
-        box.expand(k.position.x, k.position.y);
+    // Geographic kept soundings are tested in the survey's plane, and reported as given.
+    std::vector<Sounding> inPlane;
+    if (m_Survey.plane && !given.empty()) {
+        m_Given = given;
+        inPlane = given;
+        std::size_t failed = 0;
+        if (!m_Survey.plane->toPlane(&inPlane[0].position.x, sizeof(Sounding), &inPlane[0].position.y, sizeof(Sounding),
+                                     inPlane.size(), failed))
+            return TUVIKValidationStatus::LOCAL_PROJECTION_FAILED;
     }
+    const std::vector<Sounding> &kept = m_Survey.plane ? inPlane : given;
+    PlanarBox box = m_Survey.extent;
+    for (const Sounding &k : kept)
+        box.expand(k.position.x, k.position.y);
     m_Entries.reserve(kept.size());
     for (const Sounding &k : kept) {
         const std::uint32_t source = match(k);
@@ -112,6 +124,14 @@ long SelectionCheck::setKept(const std::vector<Sounding> &kept)
     return 0;
 }
 
+Sounding SelectionCheck::reported(std::uint32_t entry) const
+{
+    if (entry < m_Given.size())
+        return m_Given[entry];
+    const Entry &e = m_Entries[entry];
+    return m_Survey.plane ? m_Survey.asRead(e.source) : e.sounding;
+}
+
 bool SelectionCheck::competesBefore(std::uint32_t a, std::uint32_t b) const
 {
     const Entry &ea = m_Entries[a], &eb = m_Entries[b];
@@ -137,7 +157,7 @@ bool SelectionCheck::test(std::uint32_t source, std::vector<Failure> *failures)
 {
     const ValidationSurvey::Sounding &p = m_Survey.soundings[source];
     const double depth = m_Survey.depth(source);
-    const Sounding sounding{{p.x, p.y, p.z}, p.id};
+    const Sounding sounding = m_Survey.asRead(source);
     bool fails = false;
     const auto fail = [&](TUVIKValidationReport::Failure_Type type, std::array<std::uint32_t, 3> kept,
                           double distance) {
@@ -324,9 +344,7 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
         return;
     const double shoalestDepth = m_Survey.depth(m_Survey.shoalest);
     report.shoalestKept = shoalestKept != NONE && m_Entries[shoalestKept].depth <= shoalestDepth;
-    const ValidationSurvey::Sounding &s =
-        m_Survey.soundings[report.shoalestKept ? m_Entries[shoalestKept].source : m_Survey.shoalest];
-    report.shoalest = {{s.x, s.y, s.z}, s.id};
+    report.shoalest = m_Survey.asRead(report.shoalestKept ? m_Entries[shoalestKept].source : m_Survey.shoalest);
 }
 
 } // namespace TQTIN_3_12_0

@@ -26,10 +26,12 @@ public:
     static constexpr std::uint32_t NONE = 0xffffffffu;
 
     struct Entry {
-        TUVIKSoundingSource::SoundingStruct sounding; ///< as given, or as read for an added one
-        double depth;                                 ///< the depth compared: its source sounding's when matched
-        std::uint32_t reach;                          ///< its kind of reach; 0 without reach
-        std::uint32_t source;                         ///< the source sounding it stands for, or NONE
+        /// In the plane of the tests: as given, or as read for an added one
+        /// (carried into the survey's plane for a geographic survey).
+        TUVIKSoundingSource::SoundingStruct sounding;
+        double depth;         ///< the depth compared: its source sounding's when matched
+        std::uint32_t reach;  ///< its kind of reach; 0 without reach
+        std::uint32_t source; ///< the source sounding it stands for, or NONE
         std::uint32_t site;
         std::uint32_t nextAtSite; ///< the next entry at the same site, or NONE
         bool alive;
@@ -42,6 +44,9 @@ public:
     /// Starts over with `kept`: matches each with a source sounding and triangulates.
     /// TUVIKValidationStatus::LABEL_NOT_MEASURED when a kept sounding's reach cannot be measured.
     long setKept(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept);
+    /// Entry `entry` in the source's coordinates: exactly as given, or as its
+    /// source sounding was read for an added one.
+    TUVIKSoundingSource::SoundingStruct reported(std::uint32_t entry) const;
 
     bool isDropped(std::uint32_t source) const { return m_StandsFor[source] == 0; }
     /// Tests the dropped source sounding `source`; appends its failures, kept
@@ -121,6 +126,8 @@ private:
     bool m_DepthIsMinusZ;
     double m_EdgeTolerance;
     std::vector<Entry> m_Entries;
+    /// The kept soundings as given, when the survey is carried into a plane.
+    std::vector<TUVIKSoundingSource::SoundingStruct> m_Given;
     std::vector<std::uint32_t> m_StandsFor; ///< by source sounding: live entries standing for it
     std::vector<std::uint32_t> m_SiteHead;  ///< by site: its first entry, or NONE
     KeptTriangulation m_Triangulation;

@@ -134,12 +134,12 @@ long TUVIKSelectionValidator::repair(const std::vector<TUVIKSoundingSource::Soun
             if (!entries[e].alive)
                 continue;
             numbering[e] = static_cast<std::uint32_t>(report.soundings.size());
-            report.soundings.push_back(entries[e].sounding);
+            report.soundings.push_back(check.reported(e));
         }
         for (const std::uint32_t e : added)
-            report.added.push_back(entries[e].sounding);
+            report.added.push_back(check.reported(e));
         for (const std::uint32_t e : dropped)
-            report.dropped.push_back(entries[e].sounding);
+            report.dropped.push_back(check.reported(e));
         check.fillReport(numbering, report.validation);
         return 0L;
     });

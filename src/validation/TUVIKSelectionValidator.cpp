@@ -19,13 +19,16 @@ namespace {
 
 constexpr double DEFAULT_EDGE_TOLERANCE_MM = 0.5;
 
-// User units per metre on the ground: the system's unit, times on a projected
-// system the projection's scale at the centre of the source's extent.
+// Units of the tests' plane per metre on the ground: the system's unit, times
+// on a projected system the projection's scale at the centre of the source's
+// extent; geographic sources are tested in a plane of ground metres.
 double groundToUser(const TUVIKSoundingSource &source)
 {
     const TUVIKPP_3_12_0::TUVIKCoordSystem &system = source.getCoordSystem();
+    if (system.isGeographic())
+        return 1.0;
     const double units = system.mmOnGroundToUserFactor() * 1000.0;
-    if (system.isGeographic() || system.isLocal())
+    if (system.isLocal())
         return units;
     TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
     source.getExtent(extent);

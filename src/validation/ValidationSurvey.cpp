@@ -27,6 +27,8 @@ long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinus
     // The suppression's own z steps, or the rounding of a selection written at the source's z resolution.
     matchToleranceZ = std::max(Z_MATCH, 0.5 * sourceZResolution * (1.0 + 1e-9));
     soundings.clear();
+    plane.reset();
+    readPositions.clear();
     TUVIKPP_3_12_0::TUVIKnBox<double, 2> box;
     source.getExtent(box);
     if (box.isEmpty()) {
@@ -46,6 +48,14 @@ long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinus
     // Positions and kept soundings agree to the scaler's rounding, or to a
     // millionth of the extent where the source's numbers are coarser.
     matchTolerance = std::max({sourceResolution, rx, ry, 1e-6 * std::max(width, height)});
+    const TUVIKPP_3_12_0::TUVIKCoordSystem &system = source.getCoordSystem();
+    if (system.isGeographic()) {
+        // Degrees of either axis, as the longest ground length they can be.
+        plane.emplace(system, minX, minY, maxX, maxY);
+        if (!(plane->metresPerDegree() > 0.0))
+            return TUVIKValidationStatus::LOCAL_PROJECTION_FAILED;
+        matchTolerance *= plane->metresPerDegree();
+    }
 
     TUVIKSuppressedSoundings::SoundingSet set(TUVIKPP_3_12_0::TUVIKScaler(minX, minY, 0.0, rx, ry, Z_RESOLUTION));
     for (unsigned long g = 0; g < source.getNumSoundingGroups(); ++g) {
@@ -60,6 +70,15 @@ long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinus
             soundings.push_back({s.x * rx + minX, s.y * ry + minY, s.z * Z_RESOLUTION, s.id});
     }
     set.clear();
+    if (plane) {
+        readPositions.reserve(soundings.size());
+        for (const Sounding &s : soundings)
+            readPositions.push_back({s.x, s.y});
+        std::size_t failed = 0;
+        if (!soundings.empty() && !plane->toPlane(&soundings[0].x, sizeof(Sounding), &soundings[0].y, sizeof(Sounding),
+                                                  soundings.size(), failed))
+            return TUVIKValidationStatus::LOCAL_PROJECTION_FAILED;
+    }
 
     extent = PlanarBox();
     for (const Sounding &s : soundings)
@@ -81,6 +100,13 @@ long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinus
         sorted.push_back(soundings[i]);
     soundings.swap(sorted);
     std::vector<Sounding>().swap(sorted);
+    if (plane) {
+        std::vector<std::array<double, 2>> sortedPositions;
+        sortedPositions.reserve(readPositions.size());
+        for (const std::uint32_t i : order)
+            sortedPositions.push_back(readPositions[i]);
+        readPositions.swap(sortedPositions);
+    }
     grid.reset(extent, std::max(cell, matchTolerance), soundings.size() + 1);
     for (std::uint32_t i = 0; i < soundings.size(); ++i)
         grid.insert(i, soundings[i].x, soundings[i].y);

@@ -2,9 +2,13 @@
 
 #include "SpatialGrid.h"
 
+#include "../selection/LocalConformalPlane.h"
+
 #include <tqtools3d/partition/TUVIKSoundingSource.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace TQTIN_3_12_0 {
@@ -14,6 +18,9 @@ namespace TQTIN_3_12_0 {
 /// The soundings are stored in the order of a walk through a grid over them,
 /// so that consecutive ones lie close together, and the grid answers which
 /// lie near a place. `depth` is the value the tests compare: smaller is shoaler.
+/// Positions are those of the plane the tests measure in: the source's own,
+/// or for a geographic source metres of the local conformal plane centred on
+/// its extent, beside which the positions as read are kept for reports.
 struct ValidationSurvey {
     struct Sounding {
         double x;
@@ -27,8 +34,20 @@ struct ValidationSurvey {
     long read(const TUVIKSoundingSource &source, bool depthIsMinusZ, double sourceResolution, double sourceZResolution);
 
     double depth(std::uint32_t i) const { return m_DepthIsMinusZ ? -soundings[i].z : soundings[i].z; }
+    /// Sounding `i` in the source's coordinates, as read.
+    TUVIKSoundingSource::SoundingStruct asRead(std::uint32_t i) const
+    {
+        const Sounding &s = soundings[i];
+        if (readPositions.empty())
+            return {{s.x, s.y, s.z}, s.id};
+        return {{readPositions[i][0], readPositions[i][1], s.z}, s.id};
+    }
 
     std::vector<Sounding> soundings;
+    /// For a geographic source, the plane of the tests and each sounding's
+    /// longitude and latitude as read; empty otherwise.
+    std::optional<LocalConformalPlane> plane;
+    std::vector<std::array<double, 2>> readPositions;
     SpatialGrid grid;
     PlanarBox extent;
     /// Distance within which a kept sounding's position matches a source sounding's.

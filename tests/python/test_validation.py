@@ -46,8 +46,22 @@ def test_reach_is_measured_on_the_ground_as_select_measures_it(rng):
     # select drops a sounding only within the radius of a kept one: none is uncovered.
     found = tq.validate(mx, my, z, kept, scale=10000, crs=3857)
     assert found.reach_tested and len(found.failures["uncovered"]) == 0
-    with pytest.raises(ValueError, match="geographic"):
-        tq.validate(x / 1e5, 52.0 + y / 1e5, z, kept, scale=10000, crs=4326)
+
+
+def test_geographic_soundings_are_tested_on_the_ground(rng):
+    # Near 60 degrees north a degree of longitude is half one of latitude.
+    x, y, z = survey(rng, 3000, extent=2000.0)
+    lon, lat = 5.0 + x / 55800.0, 60.0 + y / 111412.0
+    kept = tq.select(lon, lat, z, scale=10000, crs=4326)
+    found = tq.validate(lon, lat, z, kept, scale=10000, crs=4326)
+    assert found.counts["unmatched_kept"] == 0 and len(found.failures["uncovered"]) == 0
+    # About as many failures as the same survey in metres: measured in
+    # degrees, the edge tolerance would be a different length each way.
+    planar = tq.validate(x, y, z, tq.select(x, y, z, scale=10000), scale=10000)
+    assert abs(len(found.failing) - len(planar.failing)) <= 0.1 * len(planar.failing) + 3
+    repaired = tq.repair(lon, lat, z, kept, scale=10000, crs=4326, thin=True)
+    assert repaired.validation.passes
+    assert tq.validate(lon, lat, z, repaired.indices, scale=10000, crs=4326).passes
 
 
 def test_overplot_mode_measures_the_labels_select_measured(rng):

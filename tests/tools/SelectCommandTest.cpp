@@ -169,8 +169,16 @@ TEST(select, RepairAddsBackWhatTheChartTestsFailAndThinDrops)
 {
     // Ground radius 3 m: the shoal 0 suppresses 1, which then lies within the
     // edge tolerance (25 m at 1 : 50 000) of the edge from 2 to 3, both deeper.
-    // Once 1 is back, 2 and 3 lie within its radius and can go.
+    // Once 1 is back, 2 and 3 lie within its radius and can go. The same
+    // soundings near 60 N in degrees are repaired alike, on the ground.
     const std::string survey = "0 0 1\n2.5 0 2\n3 -2 10\n3 2 10\n6 0 10\n";
+    const std::string degrees = "5 60 1\n5.0000448029 60 2\n5.0000537634 59.9999820486 10\n"
+                                "5.0000537634 60.0000179514 10\n5.0001075269 60 10\n";
+    const struct {
+        const char *name;
+        const char *crs;
+        const std::string &survey;
+    } inputs[] = {{"local", "", survey}, {"geographic", "--crs EPSG:4326 ", degrees}};
     const struct {
         const char *name;
         const char *repair;
@@ -181,16 +189,18 @@ TEST(select, RepairAddsBackWhatTheChartTestsFailAndThinDrops)
         {"repair", "--repair", {0, 1, 2, 3, 4}, "repair: 1 added, 0 dropped, 5 kept"},
         {"repair_thin", "--repair thin", {0, 1, 4}, "repair: 1 added, 2 dropped, 3 kept"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        // --repair takes an optional word, so it follows the input.
-        const tqtest::ToolRun run =
-            runTool(std::string("repair_") + c.name,
-                    {std::string("select --ground --radius=-100:100:3 {in} -o {out} ") + c.repair, survey, "", ""});
-        EXPECT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(idsOf(run.output), c.kept);
-        EXPECT_NE(run.errors.find(c.summary), std::string::npos) << run.errors;
-    }
+    for (const auto &input : inputs)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(input.name) + " " + c.name);
+            // --repair takes an optional word, so it follows the input.
+            const tqtest::ToolRun run =
+                runTool(std::string("repair_") + input.name + "_" + c.name,
+                        {std::string("select ") + input.crs + "--ground --radius=-100:100:3 {in} -o {out} " + c.repair,
+                         input.survey, "", ""});
+            EXPECT_EQ(run.exitCode, 0) << run.errors;
+            EXPECT_EQ(idsOf(run.output), c.kept);
+            EXPECT_NE(run.errors.find(c.summary), std::string::npos) << run.errors;
+        }
     EXPECT_EQ(runTool("repair_bad", {"select {in} -o {out} --repair sideways", survey, "", ""}).exitCode, 2);
 }
 

@@ -125,9 +125,33 @@ TEST(validate, RefusesUnreadableInput)
     EXPECT_FALSE(bad.outputExists);
     const tqtest::ToolRun radius = runValidate("validate_bad_radius", SURVEY, "0 0 10 0\n", "--radius 1:2");
     EXPECT_EQ(radius.exitCode, 2);
-    const tqtest::ToolRun geographic = runValidate("validate_geographic", SURVEY, "0 0 10 0\n", "--crs EPSG:4326");
-    EXPECT_EQ(geographic.exitCode, 2);
-    EXPECT_NE(geographic.errors.find("projected"), std::string::npos) << geographic.errors;
+}
+
+TEST(validate, GeographicSelectionsAreTestedOnTheGround)
+{
+    // Near 60 N: the shoal 1 (2.5 m east of 0, which suppresses it with a 3 m
+    // ground radius) lies 2.5 m from the edge of 2 and 3, within the edge
+    // tolerance of 25 m at 1 : 50 000. What select writes matches its sources.
+    const std::string survey = "5 60 1 0\n5.0000448029 60 2 1\n5.0000537634 59.9999820486 10 2\n"
+                               "5.0000537634 60.0000179514 10 3\n5.0001075269 60 10 4\n";
+    const std::string options = "--crs EPSG:4326 --ground --radius=-100:100:3 --scale 50000";
+    for (const std::string repair : {"", "--repair"}) {
+        SCOPED_TRACE(repair);
+        const tqtest::ToolRun selected = runTool("validate_geographic_select" + repair,
+                                                 {"select " + options + " {in} -o {out} " + repair, survey, "", ""});
+        ASSERT_EQ(selected.exitCode, 0) << selected.errors;
+        const tqtest::ToolRun run =
+            runValidate("validate_geographic" + repair, survey, selected.output, options + " --failures {failures}");
+        EXPECT_NE(run.output.find("kept soundings matching no source sounding: 0\n"), std::string::npos) << run.output;
+        if (repair.empty()) {
+            EXPECT_EQ(run.exitCode, 1) << run.errors;
+            EXPECT_NE(run.output.find("edge-test failures: 1 "), std::string::npos) << run.output;
+            EXPECT_EQ(contentOf(run.base + ".failures"), "5.0000448029 60 2 1 edge\n");
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.errors << run.output;
+            EXPECT_NE(run.output.find("result: passes\n"), std::string::npos) << run.output;
+        }
+    }
 }
 
 } // namespace

@@ -12,8 +12,8 @@ namespace tqtest {
 /// Scale at which one chart millimetre is one metre on the ground.
 constexpr double METRE_SCALE = 1000.0;
 
-/// A survey in a local system of metres at a 1 cm resolution, with the kept
-/// soundings picked from it by identifier.
+/// A survey, by default in a local system of metres at a 1 cm resolution,
+/// with the kept soundings picked from it by identifier.
 struct ValidationFixture {
     struct Point {
         double x;
@@ -22,8 +22,9 @@ struct ValidationFixture {
     };
 
     /// Kept soundings first, identifiers 0, 1, ...; then the dropped ones.
-    ValidationFixture(const std::vector<Point> &keptPoints, const std::vector<Point> &droppedPoints)
-        : source(metresWithScaler())
+    ValidationFixture(const std::vector<Point> &keptPoints, const std::vector<Point> &droppedPoints,
+                      const TUVIKPP_3_12_0::TUVIKCoordSystem &system = metresWithScaler())
+        : source(system)
     {
         std::int64_t id = 0;
         for (const Point &p : keptPoints) {

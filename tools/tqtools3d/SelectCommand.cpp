@@ -148,8 +148,6 @@ int runSelect(const SelectOptions &options)
     SelectRun run{options, read, selection, secondsSince(readStart), 0.0, system.isGeographic()};
     if (interrupted())
         return ExitCode::CANCELLED;
-    if (repair && system.isGeographic())
-        return refuse("--repair: give the soundings in a projected or local coordinate system");
 
     RunProgress progress(ProgressOptions{options.progress, options.quiet});
     progress.setTitle("selection");

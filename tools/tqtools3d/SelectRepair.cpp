@@ -1,5 +1,6 @@
 #include "SelectRepair.h"
 
+#include "MatchResolution.h"
 #include "ValidatorLabels.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
@@ -18,8 +19,6 @@ using TQTIN_3_12_0::TUVIKSoundingSelection;
 using TQTIN_3_12_0::TUVIKSoundingSuppression;
 using Sounding = TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct;
 
-// Positions compared to a centimetre on the ground, as the selection compares them.
-constexpr double GROUND_RESOLUTION = 0.01;
 constexpr double EDGE_TOLERANCE_MM = 0.5;
 
 TUVIKSoundingSuppression::Bias_Type biasOf(const TUVIKSoundingSelection::Options &choice)
@@ -71,7 +70,8 @@ long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_
     if (soundings.empty())
         return 0;
     TUVIKPP_3_12_0::TUVIKCoordSystem scaled = system;
-    const double step = GROUND_RESOLUTION * groundFactor;
+    // Positions compared to about a centimetre on the ground, as the selection compares them.
+    const double step = system.isGeographic() ? DEGREE_MATCH_RESOLUTION : GROUND_MATCH_RESOLUTION * groundFactor;
     scaled.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, step, step, 0.0001));
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(scaled, soundings);
     if (source.getStatus() != 0)

@@ -16,10 +16,11 @@ namespace tqcli {
 /// conflicts with are then dropped where every test still passes. The radii
 /// or the labels (by the selection's mode), the edge tolerance (0.5 chart
 /// millimetres) and the positions are measured as the selection measured
-/// them, through its ground factor. `kept` (indices
+/// them: through its ground factor, or for geographic soundings in the local
+/// conformal projection. `kept` (indices
 /// into `soundings`, ascending) becomes the repaired selection; what was
 /// added and dropped and the legibility conflicts left go to `summary`.
-/// Returns a library status; the soundings must be in a projected or local system.
+/// Returns a library status.
 long repairSelection(const std::vector<TQTIN_3_12_0::TUVIKSoundingSource::SoundingStruct> &soundings,
                      const TUVIKPP_3_12_0::TUVIKCoordSystem &system,
                      const TQTIN_3_12_0::TUVIKSoundingSelection::Options &choice, double groundFactor, bool thin,

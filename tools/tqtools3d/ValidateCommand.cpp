@@ -4,6 +4,7 @@
 
 #include "ExitCode.h"
 #include "LibraryStatus.h"
+#include "MatchResolution.h"
 #include "NumberText.h"
 #include "OutputFile.h"
 #include "PictureFiles.h"
@@ -50,7 +51,7 @@ struct Options {
     double edgeTolerance = 0.5;
     std::string crs;
     double metresPerUnit = 1.0;
-    double resolution = 0.01;
+    double resolution = 0.0; ///< 0: the default for the system
     double depthResolution = 0.01;
     LabelOptions labels;
     PictureFiles pictures;
@@ -141,9 +142,10 @@ void addOptions(CLI::App &app, Options &options)
     app.add_option("--unit", options.metresPerUnit, "metres per coordinate unit of the local system")
         ->check(positiveNumber())
         ->capture_default_str();
-    app.add_option("--resolution", options.resolution, "resolution to which kept positions match source positions")
-        ->check(positiveNumber())
-        ->capture_default_str();
+    app.add_option("--resolution", options.resolution,
+                   "resolution to which kept positions match source positions, in the system's unit; by default "
+                   "0.01, or 1e-7 in a geographic system (degrees)")
+        ->check(positiveNumber());
     app.add_option("--depth-resolution", options.depthResolution, "resolution to which kept depths match source depths")
         ->check(positiveNumber())
         ->capture_default_str();
@@ -175,7 +177,8 @@ bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem
                   std::string &error)
 {
     // Drawn on the ground as the validator measures: the system's unit times
-    // the projection's scale at the survey's centre.
+    // the projection's scale at the survey's centre; geographic soundings in
+    // degrees of the local latitude, as select draws them.
     TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
     survey.getExtent(extent);
     double meridional = 1.0, parallel = 1.0;
@@ -193,7 +196,7 @@ bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem
     picture.system = &system;
     picture.survey = &survey.soundings();
     picture.kept = &keptDepths;
-    if (unitsPerGroundMetre > 0.0)
+    if (!system.isGeographic() && unitsPerGroundMetre > 0.0)
         picture.metresPerUnit = 1.0 / unitsPerGroundMetre;
     picture.scale = options.scale;
     picture.mode = options.mode;
@@ -232,12 +235,10 @@ int runValidate(const Options &options)
                   << describeStatus(system.getStatus()) << ")\n";
         return ExitCode::BAD_INPUT;
     }
-    if (system.isGeographic()) {
-        std::cerr << name << "give the soundings in a projected or local coordinate system\n";
-        return ExitCode::BAD_INPUT;
-    }
-    system.setScaler(
-        TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, options.resolution, options.resolution, options.depthResolution));
+    const double resolution = options.resolution > 0.0 ? options.resolution
+                              : system.isGeographic()  ? DEGREE_MATCH_RESOLUTION
+                                                       : GROUND_MATCH_RESOLUTION;
+    system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, resolution, resolution, options.depthResolution));
 
     const TQTIN_3_12_0::TUVIKMemorySoundingSource source(system, std::move(survey));
     std::vector<SelectPictureInput::Band> bands; // depths, as given

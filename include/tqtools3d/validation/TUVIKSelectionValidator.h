@@ -49,7 +49,9 @@ class SelectionCheck;
 ///
 /// Kept soundings and source soundings are matched by identifier, position
 /// (within the largest of the source scaler's x resolution, the reading
-/// scaler's and a millionth of the extent's longer side) and z (within the
+/// scaler's and a millionth of the extent's longer side; for a geographic
+/// source these degrees count as the longer of the ground lengths of a degree
+/// of longitude and of latitude at the centre) and z (within the
 /// larger of 0.00015 and half the source scaler's z resolution, so that a
 /// selection written to that resolution still matches): a matched kept
 /// sounding stands for its source sounding, which is not tested, and is compared with
@@ -60,15 +62,20 @@ class SelectionCheck;
 /// group by group through a scaler as the suppression reads it (positions to
 /// a power of ten below a 2^31st of the extent, z to 0.0001), and its
 /// soundings are held in memory for the life of the object: about 40 bytes
-/// a sounding. The validator keeps a reference to the source, which the host
-/// keeps alive and unchanged.
+/// a sounding (56 for a geographic source). The validator keeps a reference
+/// to the source, which the host keeps alive and unchanged.
 ///
 /// Lengths given in metres on the ground (radii, and chart millimetres at the
 /// scale: radii, label sizes and the edge tolerance) are turned into user units as the selection measures them: on a
 /// projected system by the system's unit times the projection's scale at the
 /// centre of the source's extent (the geometric mean of the meridional and
-/// parallel scales; 1 where PROJ gives none), on a local or geographic system
-/// by its unit alone.
+/// parallel scales; 1 where PROJ gives none), on a local system by its unit
+/// alone. A geographic source (longitude, latitude) is tested as the selection
+/// selects it: source and kept soundings are carried into a conformal
+/// projection in metres with scale 1 at the centre of the source's extent,
+/// where every test and the triangulation measure, and ground lengths are
+/// metres there. Reports name every sounding in the source's coordinates:
+/// kept soundings exactly as given, source soundings as read.
 class TQTOOLS3D_EXPORT TUVIKSelectionValidator : public TUVIKPP_3_12_0::TUVIKObject {
 public:
     /// Triangle vertices as indices into the kept soundings.
@@ -124,7 +131,7 @@ public:
     /// position, the shoalest of them).
     long triangulate(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept, std::vector<Triangle> &triangles);
 
-    /// The edge tolerance in user units.
+    /// The edge tolerance in user units (metres for a geographic source).
     double getEdgeTolerance() const { return m_EdgeTolerance; }
     TUVIKSoundingSuppression::SUPPRESS_MODE getMode() const { return m_Mode; }
 

@@ -38,7 +38,9 @@ struct TUVIKValidationReport {
         /// sounding at the position of a kept one names that one alone as its
         /// triangle.
         std::array<std::uint32_t, 3> kept;
-        double distance; ///< edge failures: distance to the edge in user units; 0 otherwise
+        /// Edge failures: distance to the edge in user units (metres for a
+        /// geographic source); 0 otherwise.
+        double distance;
     };
 
     /// Two kept soundings that overplot: the second lies within the first's

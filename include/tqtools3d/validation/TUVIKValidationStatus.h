@@ -29,6 +29,9 @@ constexpr long BAD_LABELS = 122649;
 /// more integer digits than a label shows, or its footprint is not finite in
 /// user units.
 constexpr long LABEL_NOT_MEASURED = 122650;
+/// Geographic soundings could not be carried into the local conformal
+/// projection the tests measure in.
+constexpr long LOCAL_PROJECTION_FAILED = 122651;
 } // namespace TUVIKValidationStatus
 
 } // namespace TQTIN_3_12_0
