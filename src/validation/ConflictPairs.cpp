@@ -15,7 +15,6 @@ constexpr double CELLS_PER_POINT = 4.0;
 struct Packed {
     double x;
     double y;
-    std::uint32_t kind;
     std::uint32_t rank;
     std::uint32_t index;
 };
@@ -46,24 +45,47 @@ public:
         m_Packed.resize(points.size());
         std::vector<std::size_t> fill(m_Start.begin(), m_Start.end() - 1);
         for (std::size_t i = 0; i < points.size(); ++i)
-            m_Packed[fill[cellOfPoint[i]]++] = {points[i].x, points[i].y, points[i].kind, points[i].rank,
+            m_Packed[fill[cellOfPoint[i]]++] = {points[i].x, points[i].y, points[i].rank,
                                                 static_cast<std::uint32_t>(i)};
     }
 
-    /// Calls `visit(packed)` for the points in the cells that meet the box
-    /// of half-width `half` around (x, y): one run of memory a row of cells.
-    template <typename Visit> void forEachNear(double x, double y, double half, Visit visit) const
+    /// Calls `visit(packed)` for the points of the cells that meet the disc
+    /// of `radius` around (x, y): in each row of cells, the run of memory
+    /// that spans the disc's chord over that row.
+    template <typename Visit> void forEachNear(double x, double y, double radius, Visit visit) const
     {
-        const std::size_t x0 = column(x - half), x1 = column(x + half);
-        const std::size_t y0 = row(y - half), y1 = row(y + half);
-        for (std::size_t j = y0; j <= y1; ++j) {
-            const std::size_t end = m_Start[j * m_Columns + x1 + 1];
-            for (std::size_t k = m_Start[j * m_Columns + x0]; k < end; ++k)
+        forEachRun(x, y, radius, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
                 visit(m_Packed[k]);
-        }
+        });
+    }
+
+    /// The number of points `forEachNear` visits.
+    std::size_t countNear(double x, double y, double radius) const
+    {
+        std::size_t count = 0;
+        forEachRun(x, y, radius, [&](std::size_t begin, std::size_t end) { count += end - begin; });
+        return count;
     }
 
 private:
+    template <typename Run> void forEachRun(double x, double y, double radius, Run run) const
+    {
+        // A margin far above rounding keeps points on the disc's rim.
+        const double margin = 1e-9 * (m_Cell + radius);
+        const std::size_t y0 = row(y - radius), y1 = row(y + radius);
+        for (std::size_t j = y0; j <= y1; ++j) {
+            const double bottom = m_Box.minY + static_cast<double>(j) * m_Cell, top = bottom + m_Cell;
+            const double dy = std::max({0.0, bottom - y, y - top}) - margin;
+            const double half =
+                dy > 0.0 ? std::sqrt(std::max(0.0, radius * radius - dy * dy)) + margin : radius + margin;
+            // The first and last rows take the points beyond the box's edge.
+            const double chord = j == 0 || j + 1 == m_Rows ? radius + margin : half;
+            const std::size_t x0 = column(x - chord), x1 = column(x + chord);
+            run(m_Start[j * m_Columns + x0], m_Start[j * m_Columns + x1 + 1]);
+        }
+    }
+
     std::size_t column(double x) const { return clamped(x, m_Box.minX, m_Columns); }
     std::size_t row(double y) const { return clamped(y, m_Box.minY, m_Rows); }
     std::size_t clamped(double v, double origin, std::size_t count) const
@@ -82,24 +104,93 @@ private:
     std::vector<Packed> m_Packed;
 };
 
+// Sorts indices below 2^(8 * bytes) by bytes, least significant first: the
+// lists are a few hundred long, where comparison sorts spend their time in
+// mispredicted branches.
+void sortIndices(std::vector<std::uint32_t> &values, std::size_t count, unsigned int bytes,
+                 std::vector<std::uint32_t> &scratch)
+{
+    constexpr std::size_t SMALL = 64;
+    if (count < SMALL) {
+        std::sort(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+        return;
+    }
+    std::uint32_t *from = values.data(), *to = scratch.data();
+    for (unsigned int b = 0; b < bytes; ++b) {
+        const unsigned int shift = 8 * b;
+        std::size_t start[257] = {};
+        for (std::size_t k = 0; k < count; ++k)
+            ++start[((from[k] >> shift) & 0xffu) + 1];
+        for (std::size_t d = 1; d <= 256; ++d)
+            start[d] += start[d - 1];
+        for (std::size_t k = 0; k < count; ++k)
+            to[start[(from[k] >> shift) & 0xffu]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != values.data())
+        std::copy(from, from + count, values.data());
+}
+
+// The pairs within the discs that `refine(i, j)` also holds to be in conflict.
+template <typename Refine>
+void findPairs(const std::vector<ConflictPoint> &points, Refine refine,
+               std::vector<TUVIKValidationReport::Conflict> &conflicts)
+{
+    double largest = 0.0;
+    for (const ConflictPoint &p : points)
+        largest = std::max(largest, p.radius);
+    const PackedGrid grid(points, 0.5 * largest);
+
+    // Of the points visited, fewer than half conflict: of a pair only the one
+    // competing first counts it. Reserving that much spares copying a list of
+    // many millions as it grows.
+    std::size_t visited = 0, mostVisited = 0;
+    for (const ConflictPoint &p : points) {
+        const std::size_t count = grid.countNear(p.x, p.y, p.radius);
+        visited += count;
+        mostVisited = std::max(mostVisited, count);
+    }
+    conflicts.reserve(conflicts.size() + visited / 2 + 1);
+
+    unsigned int indexBytes = 1;
+    while (indexBytes < 4 && (points.size() >> (8 * indexBytes)) != 0)
+        ++indexBytes;
+    std::vector<std::uint32_t> partners(mostVisited), scratch(mostVisited);
+    for (std::uint32_t i = 0; i < points.size(); ++i) {
+        const ConflictPoint &a = points[i];
+        const double r2 = a.radius * a.radius;
+        std::size_t found = 0;
+        // Written always and kept when in conflict: no branch to mispredict.
+        grid.forEachNear(a.x, a.y, a.radius, [&](const Packed &other) {
+            const double dx = other.x - a.x, dy = other.y - a.y;
+            partners[found] = other.index;
+            found +=
+                static_cast<std::size_t>((dx * dx + dy * dy <= r2) & (other.rank > a.rank) & refine(i, other.index));
+        });
+        sortIndices(partners, found, indexBytes, scratch);
+        const auto end = partners.begin() + static_cast<std::ptrdiff_t>(found);
+        for (auto j = partners.begin(); j != end; ++j)
+            conflicts.push_back({i, *j});
+    }
+}
+
 } // namespace
 
 void findConflictPairs(const std::vector<ConflictPoint> &points, const SoundingReach &reach,
                        std::vector<TUVIKValidationReport::Conflict> &conflicts)
 {
-    const PackedGrid grid(points, 0.5 * reach.span());
-    std::vector<std::uint32_t> partners;
-    for (std::uint32_t i = 0; i < points.size(); ++i) {
-        const ConflictPoint &a = points[i];
-        partners.clear();
-        grid.forEachNear(a.x, a.y, reach.spanOf(a.kind), [&](const Packed &other) {
-            if (other.rank > a.rank && reach.conflicts(a.kind, other.kind, other.x - a.x, other.y - a.y))
-                partners.push_back(other.index);
-        });
-        std::sort(partners.begin(), partners.end());
-        for (const std::uint32_t j : partners)
-            conflicts.push_back({i, j});
+    if (reach.conflictIsDisc()) {
+        findPairs(
+            points, [](std::uint32_t, std::uint32_t) { return true; }, conflicts);
+        return;
     }
+    findPairs(
+        points,
+        [&](std::uint32_t i, std::uint32_t j) {
+            const ConflictPoint &a = points[i], &b = points[j];
+            return reach.conflicts(a.kind, b.kind, b.x - a.x, b.y - a.y);
+        },
+        conflicts);
 }
 
 } // namespace TQTIN_3_12_0

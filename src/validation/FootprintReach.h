@@ -12,6 +12,7 @@
 #include <tqtools3d/platform/foundation/TUVIKType.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     std::uint32_t kindOf(double z) override;
     double span() const override { return 2.0 * m_Largest; }
     double spanOf(std::uint32_t kind) const override { return m_Labels[kind].reach + m_Largest; }
+    /// The disc that holds the square of half-width spanOf(kind).
+    double conflictRadius(std::uint32_t kind) const override { return std::sqrt(2.0) * spanOf(kind); }
+    bool conflictIsDisc() const override { return false; }
     bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const override;
     bool conflicts(std::uint32_t first, std::uint32_t second, double dx, double dy) const override;
 

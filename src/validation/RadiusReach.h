@@ -22,6 +22,8 @@ public:
     std::uint32_t kindOf(double z) override;
     double span() const override { return m_Largest; }
     double spanOf(std::uint32_t kind) const override { return m_Radii[kind]; }
+    double conflictRadius(std::uint32_t kind) const override { return m_Radii[kind]; }
+    bool conflictIsDisc() const override { return true; }
     bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const override;
     bool conflicts(std::uint32_t first, std::uint32_t second, double dx, double dy) const override;
 

@@ -337,6 +337,7 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
             point.x = m_Entries[e].sounding.position.x;
             point.y = m_Entries[e].sounding.position.y;
             point.kind = m_Entries[e].reach;
+            point.radius = m_Reach.conflictRadius(point.kind);
         }
         findConflictPairs(points, m_Reach, report.legibilityConflicts);
     }

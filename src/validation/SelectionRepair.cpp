@@ -78,9 +78,12 @@ void addBackFailing(const ValidationSurvey &survey, SelectionCheck &check, std::
         // Soundings not queued passed every test, so only the new triangles
         // and edges can fail them.
         const SelectionCheck::AdditionTest around = check.additionTest(entry);
-        survey.grid.forEachIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
-            if (survey.depth(s) < depth && !queue.holds(s) && check.isDropped(s) && around.fails(s))
+        survey.grid.forEachLeadingIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
+            if (!(survey.depth(s) < depth))
+                return false; // the rest of the cell is no shoaler
+            if (!queue.holds(s) && check.isDropped(s) && around.fails(s))
                 queue.push(s);
+            return true;
         });
     }
 }

@@ -34,6 +34,11 @@ public:
     /// Whether a kept sounding of kind `kept` reaches a dropped one of kind
     /// `dropped` at (dx, dy) from it, with the reach widened by `widen`.
     virtual bool reaches(std::uint32_t kept, std::uint32_t dropped, double dx, double dy, double widen) const = 0;
+    /// The radius of the disc about a kept sounding of kind `kind` beyond
+    /// which no kept sounding conflicts with it.
+    virtual double conflictRadius(std::uint32_t kind) const = 0;
+    /// True when every kept sounding in that disc that competes later conflicts.
+    virtual bool conflictIsDisc() const = 0;
     /// Whether a kept sounding of kind `second` at (dx, dy) from one of kind
     /// `first`, which competes before it, conflicts with it.
     virtual bool conflicts(std::uint32_t first, std::uint32_t second, double dx, double dy) const = 0;

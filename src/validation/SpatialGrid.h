@@ -37,6 +37,36 @@ public:
                     visit(p);
     }
 
+    /// Calls `visit(point)` for the points of every cell that meets `box`, in
+    /// the cell's order, going on to the next cell once `visit` returns false.
+    template <typename Visit> void forEachLeadingIn(const PlanarBox &box, Visit visit) const
+    {
+        const std::size_t x0 = column(box.minX), x1 = column(box.maxX);
+        const std::size_t y0 = row(box.minY), y1 = row(box.maxY);
+        for (std::size_t j = y0; j <= y1; ++j)
+            for (std::size_t i = x0; i <= x1; ++i)
+                for (std::uint32_t p = m_Heads[j * m_Columns + i]; p != NONE && visit(p); p = m_Next[p])
+                    continue;
+    }
+
+    /// Orders the points of every cell by `less`.
+    template <typename Less> void orderCells(Less less)
+    {
+        std::vector<std::uint32_t> cell;
+        for (std::uint32_t &head : m_Heads) {
+            cell.clear();
+            for (std::uint32_t p = head; p != NONE; p = m_Next[p])
+                cell.push_back(p);
+            std::sort(cell.begin(), cell.end(), less);
+            std::uint32_t next = NONE;
+            for (auto p = cell.rbegin(); p != cell.rend(); ++p) {
+                m_Next[*p] = next;
+                next = *p;
+            }
+            head = next;
+        }
+    }
+
     /// Calls `visit(point)` for the points in the cells within `half` of
     /// (x, y), the cell of (x, y) first and then ring after ring around it,
     /// until `visit` returns false.

@@ -110,6 +110,8 @@ long ValidationSurvey::read(const TUVIKSoundingSource &source, bool depthIsMinus
     grid.reset(extent, std::max(cell, matchTolerance), soundings.size() + 1);
     for (std::uint32_t i = 0; i < soundings.size(); ++i)
         grid.insert(i, soundings[i].x, soundings[i].y);
+    grid.orderCells(
+        [this](std::uint32_t a, std::uint32_t b) { return depth(a) < depth(b) || (depth(a) == depth(b) && a < b); });
 
     shoalest = 0;
     for (std::uint32_t i = 1; i < soundings.size(); ++i)

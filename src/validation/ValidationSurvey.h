@@ -17,7 +17,8 @@ namespace TQTIN_3_12_0 {
 ///
 /// The soundings are stored in the order of a walk through a grid over them,
 /// so that consecutive ones lie close together, and the grid answers which
-/// lie near a place. `depth` is the value the tests compare: smaller is shoaler.
+/// lie near a place, shoalest first in every cell. `depth` is the value the
+/// tests compare: smaller is shoaler.
 /// Positions are those of the plane the tests measure in: the source's own,
 /// or for a geographic source metres of the local conformal plane centred on
 /// its extent, beside which the positions as read are kept for reports.

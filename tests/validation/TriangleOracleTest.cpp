@@ -46,7 +46,8 @@ double squaredDistanceToSegment(const Point &p, const Point &a, const Point &b)
     return dx * dx + dy * dy;
 }
 
-double radiusFor(double z) { return z < 5 ? 2.3 : 3.1; }
+// Whole radii put kept soundings exactly on one another's rim (3-4-5).
+double radiusFor(double z) { return z < 5 ? 2.0 : 5.0; }
 
 TEST(SelectionValidatorOracle, AgreesWithBruteForceOverTheTriangulation)
 {
@@ -67,7 +68,7 @@ TEST(SelectionValidatorOracle, AgreesWithBruteForceOverTheTriangulation)
         ValidationFixture fixture(kept, dropped);
         TUVIKSelectionValidator validator(fixture.source, TUVIKSoundingSuppression::LOW_Z_BIAS, METRE_SCALE);
         ASSERT_EQ(validator.setEdgeTolerance(EDGE_TOLERANCE), 0);
-        ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-1e9, 5, 2.3}, {5, 1e9, 3.1}}), false), 0);
+        ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-1e9, 5, 2.0}, {5, 1e9, 5.0}}), false), 0);
         std::vector<TUVIKSelectionValidator::Triangle> triangles;
         ASSERT_EQ(validator.triangulate(fixture.kept, triangles), 0);
         if (triangles.empty())
