@@ -2,6 +2,7 @@
 #include "ArrayInput.h"
 #include "Bindings.h"
 #include "CoordSystemArgument.h"
+#include "FontArgument.h"
 #include "ProgressBridge.h"
 #include "SoundingArrays.h"
 #include "TqError.h"
@@ -69,22 +70,6 @@ unsigned int budgetArgument(py::handle budget)
     if (mb < 1 || mb > 4294967295LL)
         throw py::value_error("budget_mb: expected 1 to 4294967295 megabytes, got " + std::to_string(mb));
     return static_cast<unsigned int>(mb);
-}
-
-void setFont(py::handle font, TUVIKSoundingSelection::Options &options)
-{
-    if (font.is_none())
-        return;
-    const py::array sizes = realArray(font, "font", 1);
-    if (sizes.shape(0) != 2)
-        throw py::value_error("font: expected (height, width) in chart millimetres");
-    withRealColumn(sizes, [&options](auto column) {
-        options.fontHeight = column[0];
-        options.fontWidth = column[1];
-    });
-    if (!(options.fontHeight > 0.0 && options.fontWidth > 0.0 && std::isfinite(options.fontHeight) &&
-          std::isfinite(options.fontWidth)))
-        throw py::value_error("font: the height and width must be finite numbers above 0");
 }
 
 TUVIKSoundingSelection::Mode modeArgument(const std::string &mode)
@@ -161,7 +146,7 @@ Selection select(py::handle x, py::handle y, py::handle z, py::handle ids, doubl
     options.radii = radiusBands(radii);
     options.radiusUnit = ground ? TUVIKSoundingSelection::GROUND_METRES : TUVIKSoundingSelection::CHART_MILLIMETRES;
     options.budgetMB = budgetArgument(budget);
-    setFont(font, options);
+    fontArgument(font, options.fontHeight, options.fontWidth);
     const TUVIKPP_3_12_0::TUVIKCoordSystem system = coordSystemArgument(crs);
 
     ProgressBridge bridge(std::move(progress));

@@ -2,11 +2,16 @@
 #include "ArrayInput.h"
 #include "Bindings.h"
 #include "CoordSystemArgument.h"
+#include "FontArgument.h"
 #include "SoundingArrays.h"
 #include "TqError.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
+#include <tqtools3d/platform/display/TUVIKFont2.h>
+#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
+#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
+#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
 #include <tqtools3d/selection/TUVIKSoundingSelection.h>
 #include <tqtools3d/validation/TUVIKSelectionValidator.h>
 
@@ -41,6 +46,7 @@ const char *const FAILURE_NAMES[TUVIKValidationReport::NUM_FAILURE_TYPES] = {"tr
 
 /// What validate() found.
 struct Validation {
+    std::string mode;
     bool passes = false;
     bool reachTested = false;
     bool shoalestKept = false;
@@ -74,6 +80,9 @@ py::array_t<std::int64_t> idsOf(const std::vector<Sounding> &soundings, bool sor
 Validation describe(const TUVIKValidationReport &report, const std::vector<Sounding> &kept)
 {
     Validation v;
+    v.mode = report.mode == TQTIN_3_12_0::TUVIKSoundingSuppression::SUPPRESS_RADIUS     ? "radius"
+             : report.mode == TQTIN_3_12_0::TUVIKSoundingSuppression::SUPPRESS_OVERPLOT ? "overplot"
+                                                                                        : "none";
     v.passes = report.passes();
     v.reachTested = report.reachTested;
     v.shoalestKept = report.shoalestKept;
@@ -112,7 +121,9 @@ struct Inputs {
     std::vector<Sounding> kept;
     TUVIKPP_3_12_0::TUVIKCoordSystem system = TUVIKPP_3_12_0::TUVIKCoordSystem::makeLocal(1.0);
     RadiusTable table;
-    bool radiusMode = true;
+    std::string mode;
+    /// The labels of the overplot mode, as select() measures them.
+    TQTIN_3_12_0::TUVIKSoundingSelection::Options labels;
 };
 
 std::vector<std::size_t> keptArgument(py::handle kept, std::size_t n)
@@ -152,19 +163,21 @@ RadiusTable radiusTable(py::handle radii)
 }
 
 Inputs inputsOf(py::handle x, py::handle y, py::handle z, py::handle kept, py::handle radii, const std::string &mode,
-                const std::string &zIs, py::handle crs)
+                const std::string &zIs, py::handle crs, py::handle font)
 {
     const SoundingArrays arrays(x, y, z);
     if (zIs != "depth" && zIs != "elevation")
         throw py::value_error("z_is: expected 'depth' (positive down) or 'elevation' (negative down), got '" + zIs +
                               "'");
-    if (mode != "radius" && mode != "none")
-        throw py::value_error("mode: expected 'radius' (reach and legibility tests too) or 'none', got '" + mode + "'");
+    if (mode != "radius" && mode != "overplot" && mode != "none")
+        throw py::value_error(
+            "mode: expected 'radius' or 'overplot' (reach and legibility tests too) or 'none', got '" + mode + "'");
     Inputs in;
     const std::vector<std::size_t> indices = keptArgument(kept, static_cast<std::size_t>(arrays.size()));
-    in.radiusMode = mode == "radius";
-    if (in.radiusMode)
+    in.mode = mode;
+    if (mode == "radius")
         in.table = radiusTable(radii);
+    fontArgument(font, in.labels.fontHeight, in.labels.fontWidth);
     in.system = coordSystemArgument(crs);
     const double step = in.system.isGeographic() ? DEGREE_RESOLUTION : POSITION_RESOLUTION;
     in.system.setScaler(TUVIKPP_3_12_0::TUVIKScaler(0.0, 0.0, 0.0, step, step, DEPTH_RESOLUTION));
@@ -196,8 +209,15 @@ template <typename Work> void withValidator(Inputs &in, double scale, double edg
             row[2] = ground ? row[2] : row[2] * scale / 1000.0;
         if (status == 0)
             status = validator.setEdgeTolerance(edgeTolerance);
-        if (status == 0 && in.radiusMode)
+        if (status == 0 && in.mode == "radius")
             status = validator.setRadiusMode(in.table, true);
+        if (status == 0 && in.mode == "overplot") {
+            const TUVIKPP_3_12_0::TUVIKDefaultSymbolSet symbols;
+            const TUVIKPP_3_12_0::TUVIKSoundingRounding rounding({{in.labels.decimalsBelow, 1}});
+            const TUVIKPP_3_12_0::TUVIKSoundingAttributes attributes;
+            const TUVIKPP_3_12_0::TUVIKFont2 font(in.labels.fontHeight, in.labels.fontWidth);
+            status = validator.setOverplotMode(symbols, rounding, attributes, font);
+        }
         if (status == 0)
             status = work(validator);
     }
@@ -205,9 +225,10 @@ template <typename Work> void withValidator(Inputs &in, double scale, double edg
 }
 
 Validation validate(py::handle x, py::handle y, py::handle z, py::handle kept, double scale, py::handle radii,
-                    const std::string &mode, const std::string &zIs, py::handle crs, bool ground, double edgeTolerance)
+                    const std::string &mode, const std::string &zIs, py::handle crs, bool ground, py::handle font,
+                    double edgeTolerance)
 {
-    Inputs in = inputsOf(x, y, z, kept, radii, mode, zIs, crs);
+    Inputs in = inputsOf(x, y, z, kept, radii, mode, zIs, crs, font);
     TUVIKValidationReport report;
     withValidator(in, scale, edgeTolerance, ground,
                   [&](TUVIKSelectionValidator &validator) { return validator.validate(in.kept, report); });
@@ -215,10 +236,10 @@ Validation validate(py::handle x, py::handle y, py::handle z, py::handle kept, d
 }
 
 Repair repair(py::handle x, py::handle y, py::handle z, py::handle kept, double scale, py::handle radii,
-              const std::string &mode, const std::string &zIs, py::handle crs, bool ground, double edgeTolerance,
-              bool thin)
+              const std::string &mode, const std::string &zIs, py::handle crs, bool ground, py::handle font,
+              double edgeTolerance, bool thin)
 {
-    Inputs in = inputsOf(x, y, z, kept, radii, mode, zIs, crs);
+    Inputs in = inputsOf(x, y, z, kept, radii, mode, zIs, crs, font);
     TUVIKRepairReport report;
     withValidator(in, scale, edgeTolerance, ground,
                   [&](TUVIKSelectionValidator &validator) { return validator.repair(in.kept, thin, report); });
@@ -243,13 +264,16 @@ failures: for each test ('triangle', 'edge', 'uncovered', 'shoal_inversion')
     the dropped soundings that fail it, shoalest first.
 failing: the dropped soundings that fail at least one test, ascending.
 legibility_conflicts: an (m, 2) array of kept pairs whose second lies
-    within the radius of the first.
+    within the radius of the first, or whose labels overlap (the first
+    competes first).
+mode: the mode whose reach the tests used: 'radius', 'overplot' or 'none'.
 reach_tested: whether the reach and legibility tests were made (mode
-    'radius').
+    'radius' or 'overplot').
 shoalest_kept: whether a shoalest sounding of the survey is kept.
 counts: numbers of 'source', 'kept', 'dropped', 'unmatched_kept',
     'triangles' and 'failing' soundings.
 )doc")
+        .def_readonly("mode", &Validation::mode)
         .def_readonly("passes", &Validation::passes)
         .def_readonly("failures", &Validation::failures)
         .def_readonly("failing", &Validation::failing)
@@ -283,10 +307,12 @@ validation: the Validation of the repaired selection.
 x, y, z: the survey the selection was made from, as given to select().
 kept: the selection: a Selection, or the kept soundings' positions in the
     arrays.
-scale, radii, z_is, crs, ground: as given to select(); radii only matter
-    in mode 'radius'.
-mode: 'radius' makes the reach and legibility tests too; 'none' only the
-    triangle and edge tests.
+scale, radii, z_is, crs, ground, font: as given to select(); radii only
+    matter in mode 'radius', font only in mode 'overplot'.
+mode: the mode select() ran in. 'radius' and 'overplot' make the reach and
+    legibility tests too, by the radii or by the labels' footprints (a kept
+    sounding reaches a dropped one whose label meets its own); 'none' only
+    the triangle and edge tests.
 edge_tolerance: chart millimetres (ground lengths at the scale) within which a dropped sounding fails
     against an edge of the kept soundings' triangulation whose both ends are
     deeper.
@@ -304,18 +330,19 @@ progress.
 
     module.def("validate", &validate, py::arg("x"), py::arg("y"), py::arg("z"), py::arg("kept"), py::kw_only(),
                py::arg("scale"), py::arg("radii") = py::none(), py::arg("mode") = "radius", py::arg("z_is") = "depth",
-               py::arg("crs") = py::none(), py::arg("ground") = false, py::arg("edge_tolerance") = 0.5,
+               py::arg("crs") = py::none(), py::arg("ground") = false, py::arg("font") = py::none(),
+               py::arg("edge_tolerance") = 0.5,
                (std::string("validate(x, y, z, kept, *, scale, radii=None, mode=\"radius\", z_is=\"depth\", "
-                            "crs=None, ground=False, edge_tolerance=0.5) -> Validation\n\n"
+                            "crs=None, ground=False, font=None, edge_tolerance=0.5) -> Validation\n\n"
                             "Tests whether a selection is safe for a chart.\n") +
                 arguments)
                    .c_str());
     module.def("repair", &repair, py::arg("x"), py::arg("y"), py::arg("z"), py::arg("kept"), py::kw_only(),
                py::arg("scale"), py::arg("radii") = py::none(), py::arg("mode") = "radius", py::arg("z_is") = "depth",
-               py::arg("crs") = py::none(), py::arg("ground") = false, py::arg("edge_tolerance") = 0.5,
-               py::arg("thin") = false,
+               py::arg("crs") = py::none(), py::arg("ground") = false, py::arg("font") = py::none(),
+               py::arg("edge_tolerance") = 0.5, py::arg("thin") = false,
                (std::string("repair(x, y, z, kept, *, scale, radii=None, mode=\"radius\", z_is=\"depth\", "
-                            "crs=None, ground=False, edge_tolerance=0.5, thin=False) -> Repair\n\n"
+                            "crs=None, ground=False, font=None, edge_tolerance=0.5, thin=False) -> Repair\n\n"
                             "Adds soundings back to a selection until every test of validate() passes.\n"
                             "With thin=True, kept soundings that an added, shoaler one conflicts with are\n"
                             "then dropped where every test still passes without them.\n") +

@@ -173,7 +173,10 @@ class Validation:
         """The dropped soundings failing at least one test, ascending."""
     @property
     def legibility_conflicts(self) -> npt.NDArray[np.int64]:
-        """(m, 2) kept pairs whose second lies within the radius of the first."""
+        """(m, 2) kept pairs whose second lies within the radius of the first, or whose labels overlap."""
+    @property
+    def mode(self) -> str:
+        """The mode whose reach the tests used: 'radius', 'overplot' or 'none'."""
     @property
     def reach_tested(self) -> bool: ...
     @property
@@ -208,6 +211,7 @@ def validate(
     z_is: str = "depth",
     crs: Crs = None,
     ground: bool = False,
+    font: Optional[Tuple[float, float]] = None,
     edge_tolerance: float = 0.5,
 ) -> Validation:
     """Tests whether a selection is safe for a chart."""
@@ -224,6 +228,7 @@ def repair(
     z_is: str = "depth",
     crs: Crs = None,
     ground: bool = False,
+    font: Optional[Tuple[float, float]] = None,
     edge_tolerance: float = 0.5,
     thin: bool = False,
 ) -> Repair:

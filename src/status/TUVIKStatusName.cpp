@@ -105,6 +105,10 @@ constexpr Entry ENTRIES[] = {
     TQ_STATUS(TUVIKValidationStatus, KEPT_NOT_FINITE, "a kept sounding has a coordinate that is not finite"),
     TQ_STATUS(TUVIKValidationStatus, TOO_MANY_SOUNDINGS, "more soundings than a 32-bit count can hold"),
     TQ_STATUS(TUVIKValidationStatus, EXTENT_NOT_FINITE, "the extent of the soundings is not finite or too wide"),
+    TQ_STATUS(TUVIKValidationStatus, BAD_LABELS,
+              "a label object of the overplot mode is in error, or a digit has no usable width"),
+    TQ_STATUS(TUVIKValidationStatus, LABEL_NOT_MEASURED,
+              "a sounding's label cannot be measured: too many integer digits, or not finite in user units"),
     TQ_STATUS(TUVIKValidationStatus, LOCAL_PROJECTION_FAILED,
               "a sounding could not be carried into the local projection"),
 

@@ -131,10 +131,10 @@ void sortIndices(std::vector<std::uint32_t> &values, std::size_t count, unsigned
         std::copy(from, from + count, values.data());
 }
 
-} // namespace
-
-void findConflictPairs(const std::vector<ConflictPoint> &points,
-                       std::vector<TUVIKValidationReport::Conflict> &conflicts)
+// The pairs within the discs that `refine(i, j)` also holds to be in conflict.
+template <typename Refine>
+void findPairs(const std::vector<ConflictPoint> &points, Refine refine,
+               std::vector<TUVIKValidationReport::Conflict> &conflicts)
 {
     double largest = 0.0;
     for (const ConflictPoint &p : points)
@@ -164,13 +164,33 @@ void findConflictPairs(const std::vector<ConflictPoint> &points,
         grid.forEachNear(a.x, a.y, a.radius, [&](const Packed &other) {
             const double dx = other.x - a.x, dy = other.y - a.y;
             partners[found] = other.index;
-            found += static_cast<std::size_t>((dx * dx + dy * dy <= r2) & (other.rank > a.rank));
+            found +=
+                static_cast<std::size_t>((dx * dx + dy * dy <= r2) & (other.rank > a.rank) & refine(i, other.index));
         });
         sortIndices(partners, found, indexBytes, scratch);
         const auto end = partners.begin() + static_cast<std::ptrdiff_t>(found);
         for (auto j = partners.begin(); j != end; ++j)
             conflicts.push_back({i, *j});
     }
+}
+
+} // namespace
+
+void findConflictPairs(const std::vector<ConflictPoint> &points, const SoundingReach &reach,
+                       std::vector<TUVIKValidationReport::Conflict> &conflicts)
+{
+    if (reach.conflictIsDisc()) {
+        findPairs(
+            points, [](std::uint32_t, std::uint32_t) { return true; }, conflicts);
+        return;
+    }
+    findPairs(
+        points,
+        [&](std::uint32_t i, std::uint32_t j) {
+            const ConflictPoint &a = points[i], &b = points[j];
+            return reach.conflicts(a.kind, b.kind, b.x - a.x, b.y - a.y);
+        },
+        conflicts);
 }
 
 } // namespace TQTIN_3_12_0

@@ -20,7 +20,7 @@ constexpr std::size_t CELLS_PER_KEPT = 4;
 
 } // namespace
 
-SelectionCheck::SelectionCheck(const ValidationSurvey &survey, const RadiusReach &reach, bool depthIsMinusZ,
+SelectionCheck::SelectionCheck(const ValidationSurvey &survey, SoundingReach &reach, bool depthIsMinusZ,
                                double edgeTolerance)
     : m_Survey(survey), m_Reach(reach), m_DepthIsMinusZ(depthIsMinusZ), m_EdgeTolerance(edgeTolerance)
 {
@@ -81,13 +81,17 @@ long SelectionCheck::setKept(const std::vector<Sounding> &given)
         if (source != NONE)
             ++m_StandsFor[source];
         const double depth = source != NONE ? m_Survey.depth(source) : depthOfZ(k.position.z);
-        const double radius = m_Reach.isActive() ? m_Reach.radius(k.position.z) : 0.0;
-        m_Entries.push_back({k, depth, radius, source, NONE, NONE, true});
+        // A matched one reaches as its source sounding, read at the suppression's z steps.
+        const double z = source != NONE ? m_Survey.soundings[source].z : k.position.z;
+        const std::uint32_t reach = m_Reach.isActive() ? m_Reach.kindOf(z) : 0;
+        if (reach == SoundingReach::NO_KIND)
+            return TUVIKValidationStatus::LABEL_NOT_MEASURED;
+        m_Entries.push_back({k, depth, reach, source, NONE, NONE, true});
     }
 
     // Cells a quarter of the reach wide, so that the nearest rings hold few kept
     // soundings even once a repair has added many.
-    const double reach = m_Reach.largestRadius() + m_Survey.matchTolerance;
+    const double reach = m_Reach.span() + m_Survey.matchTolerance;
     m_KeptGrid.reset(box, 0.25 * reach,
                      std::max({CELLS_PER_KEPT * kept.size(), m_Survey.soundings.size() / 4, std::size_t(1024)}));
     for (std::uint32_t e = 0; e < m_Entries.size(); ++e)
@@ -182,14 +186,13 @@ bool SelectionCheck::test(std::uint32_t source, std::vector<Failure> *failures)
     // Reach is widened by the matching tolerance, which absorbs the rounding
     // of kept positions by the suppression.
     const double widen = m_Survey.matchTolerance;
+    const std::uint32_t kind = m_Reach.kindOf(p.z);
     bool reached = false, covered = false;
     std::uint32_t shoalestReaching = NONE;
     // The nearest cells come first: most soundings are covered by a kept one close by.
-    m_KeptGrid.forEachNear(p.x, p.y, m_Reach.largestRadius() + widen, [&](std::uint32_t e) {
+    m_KeptGrid.forEachNear(p.x, p.y, m_Reach.span() + widen, [&](std::uint32_t e) {
         const Entry &k = m_Entries[e];
-        const double dx = k.sounding.position.x - p.x, dy = k.sounding.position.y - p.y;
-        const double r = k.radius + widen;
-        if (dx * dx + dy * dy > r * r)
+        if (!m_Reach.reaches(k.reach, kind, p.x - k.sounding.position.x, p.y - k.sounding.position.y, widen))
             return true;
         reached = true;
         if (k.depth <= depth)
@@ -244,9 +247,9 @@ void SelectionCheck::detach(std::uint32_t entry)
 std::uint32_t SelectionCheck::add(std::uint32_t source)
 {
     const ValidationSurvey::Sounding &s = m_Survey.soundings[source];
-    const double radius = m_Reach.isActive() ? m_Reach.radius(s.z) : 0.0;
+    const std::uint32_t reach = m_Reach.isActive() ? m_Reach.kindOf(s.z) : 0;
     const auto entry = static_cast<std::uint32_t>(m_Entries.size());
-    m_Entries.push_back({{{s.x, s.y, s.z}, s.id}, m_Survey.depth(source), radius, source, NONE, NONE, false});
+    m_Entries.push_back({{{s.x, s.y, s.z}, s.id}, m_Survey.depth(source), reach, source, NONE, NONE, false});
     attach(entry);
     return entry;
 }
@@ -273,8 +276,8 @@ PlanarBox SelectionCheck::affectedByRemoval(std::uint32_t entry) const
     const Entry &e = m_Entries[entry];
     PlanarBox box = affectedByAddition(entry);
     if (m_Reach.isActive())
-        box.expand(PlanarBox::around(e.sounding.position.x, e.sounding.position.y,
-                                     m_Reach.largestRadius() + m_Survey.matchTolerance));
+        box.expand(
+            PlanarBox::around(e.sounding.position.x, e.sounding.position.y, m_Reach.span() + m_Survey.matchTolerance));
     return box;
 }
 
@@ -282,6 +285,7 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
 {
     report = TUVIKValidationReport();
     report.numSourceSoundings = m_Survey.soundings.size();
+    report.mode = m_Reach.mode();
     report.reachTested = m_Reach.isActive();
     report.numTriangles = m_Triangulation.numTriangles();
     std::uint32_t shoalestKept = NONE;
@@ -332,9 +336,10 @@ void SelectionCheck::fillReport(const std::vector<std::uint32_t> &numbering, TUV
             ConflictPoint &point = points[numbering[e]];
             point.x = m_Entries[e].sounding.position.x;
             point.y = m_Entries[e].sounding.position.y;
-            point.radius = m_Entries[e].radius;
+            point.kind = m_Entries[e].reach;
+            point.radius = m_Reach.conflictRadius(point.kind);
         }
-        findConflictPairs(points, report.legibilityConflicts);
+        findConflictPairs(points, m_Reach, report.legibilityConflicts);
     }
     if (m_Survey.soundings.empty())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KeptTriangulation.h"
-#include "RadiusReach.h"
+#include "SoundingReach.h"
 #include "SpatialGrid.h"
 #include "ValidationSurvey.h"
 
@@ -30,16 +30,19 @@ public:
         /// (carried into the survey's plane for a geographic survey).
         TUVIKSoundingSource::SoundingStruct sounding;
         double depth;         ///< the depth compared: its source sounding's when matched
-        double radius;        ///< its radius in user units; 0 without reach
+        std::uint32_t reach;  ///< its kind of reach; 0 without reach
         std::uint32_t source; ///< the source sounding it stands for, or NONE
         std::uint32_t site;
         std::uint32_t nextAtSite; ///< the next entry at the same site, or NONE
         bool alive;
     };
 
-    SelectionCheck(const ValidationSurvey &survey, const RadiusReach &reach, bool depthIsMinusZ, double edgeTolerance);
+    /// `reach` is kept by reference; with an active reach, every source
+    /// sounding's kind is measured (SoundingReach::kindOf) before the check is used.
+    SelectionCheck(const ValidationSurvey &survey, SoundingReach &reach, bool depthIsMinusZ, double edgeTolerance);
 
     /// Starts over with `kept`: matches each with a source sounding and triangulates.
+    /// TUVIKValidationStatus::LABEL_NOT_MEASURED when a kept sounding's reach cannot be measured.
     long setKept(const std::vector<TUVIKSoundingSource::SoundingStruct> &kept);
     /// Entry `entry` in the source's coordinates: exactly as given, or as its
     /// source sounding was read for an added one.
@@ -91,12 +94,13 @@ public:
     template <typename Visit> void forEachConflictOf(std::uint32_t entry, Visit visit) const
     {
         const Entry &a = m_Entries[entry];
-        const double r = a.radius;
-        m_KeptGrid.forEachIn(PlanarBox::around(a.sounding.position.x, a.sounding.position.y, r),
+        m_KeptGrid.forEachIn(PlanarBox::around(a.sounding.position.x, a.sounding.position.y, m_Reach.spanOf(a.reach)),
                              [&](std::uint32_t other) {
-                                 const double dx = m_Entries[other].sounding.position.x - a.sounding.position.x;
-                                 const double dy = m_Entries[other].sounding.position.y - a.sounding.position.y;
-                                 if (dx * dx + dy * dy <= r * r && other != entry && competesBefore(entry, other))
+                                 if (other == entry || !competesBefore(entry, other))
+                                     return;
+                                 const Entry &b = m_Entries[other];
+                                 if (m_Reach.conflicts(a.reach, b.reach, b.sounding.position.x - a.sounding.position.x,
+                                                       b.sounding.position.y - a.sounding.position.y))
                                      visit(other);
                              });
     }
@@ -118,7 +122,7 @@ private:
     double depthOfZ(double z) const { return m_DepthIsMinusZ ? -z : z; }
 
     const ValidationSurvey &m_Survey;
-    const RadiusReach &m_Reach;
+    SoundingReach &m_Reach;
     bool m_DepthIsMinusZ;
     double m_EdgeTolerance;
     std::vector<Entry> m_Entries;

@@ -4,12 +4,14 @@
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
 #include <tqtools3d/validation/TUVIKValidationStatus.h>
 
+#include "FootprintReach.h"
 #include "RadiusReach.h"
 #include "SelectionCheck.h"
 #include "ValidationSurvey.h"
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 namespace TQTIN_3_12_0 {
 
@@ -71,6 +73,7 @@ long TUVIKSelectionValidator::setNoSuppressionMode()
 {
     m_Mode = TUVIKSoundingSuppression::SUPPRESS_NONE;
     m_RadiusTable.setSize(0);
+    m_Labels.reset();
     return 0;
 }
 
@@ -94,6 +97,27 @@ long TUVIKSelectionValidator::setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUV
     }
     m_Mode = TUVIKSoundingSuppression::SUPPRESS_RADIUS;
     m_RadiusTable = converted;
+    m_Labels.reset();
+    return 0;
+}
+
+long TUVIKSelectionValidator::setOverplotMode(const TUVIKPP_3_12_0::TUVIKSymbolSet &symbols,
+                                              const TUVIKPP_3_12_0::TUVIKSoundingRounding &rounding,
+                                              const TUVIKPP_3_12_0::TUVIKSoundingAttributes &attributes,
+                                              const TUVIKPP_3_12_0::TUVIKFont2 &font)
+{
+    if (getStatus() != 0)
+        return getStatus();
+    if (rounding.getStatus() != 0 || attributes.getStatus() != 0 || font.getStatus() != 0)
+        return TUVIKValidationStatus::BAD_LABELS;
+    for (unsigned int digit = 0; digit <= 9; ++digit) {
+        const double width = symbols.getDigitWidth(digit);
+        if (!(std::isfinite(width) && width >= 0.0))
+            return TUVIKValidationStatus::BAD_LABELS;
+    }
+    m_Labels.reset(new LabelStyle{symbols.copy(), rounding, attributes, font});
+    m_Mode = TUVIKSoundingSuppression::SUPPRESS_OVERPLOT;
+    m_RadiusTable.setSize(0);
     return 0;
 }
 
@@ -129,10 +153,21 @@ long TUVIKSelectionValidator::withCheck(const std::vector<TUVIKSoundingSource::S
     long status = readSurvey();
     if (status != 0)
         return status;
-    RadiusReach reach;
-    if (m_Mode == TUVIKSoundingSuppression::SUPPRESS_RADIUS)
-        reach.setTable(m_RadiusTable);
-    SelectionCheck check(*m_Survey, reach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
+    RadiusReach radii;
+    std::unique_ptr<FootprintReach> labels;
+    SoundingReach *reach = &radii;
+    if (m_Mode == TUVIKSoundingSuppression::SUPPRESS_RADIUS) {
+        radii.setTable(m_RadiusTable);
+    } else if (m_Mode == TUVIKSoundingSuppression::SUPPRESS_OVERPLOT) {
+        labels.reset(new FootprintReach(*m_Labels, m_Scale, m_GroundToUser, m_Survey->matchTolerance));
+        // Every source sounding's label is measured first, so that the reach's
+        // span bounds every pair the tests and the repair meet.
+        for (const ValidationSurvey::Sounding &s : m_Survey->soundings)
+            if (labels->kindOf(s.z) == SoundingReach::NO_KIND)
+                return TUVIKValidationStatus::LABEL_NOT_MEASURED;
+        reach = labels.get();
+    }
+    SelectionCheck check(*m_Survey, *reach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
     status = check.setKept(kept);
     return status != 0 ? status : work(check);
 }
@@ -155,7 +190,7 @@ long TUVIKSelectionValidator::triangulate(const std::vector<TUVIKSoundingSource:
     long status = readSurvey();
     if (status != 0)
         return status;
-    const RadiusReach noReach;
+    RadiusReach noReach;
     SelectionCheck check(*m_Survey, noReach, m_Bias == TUVIKSoundingSuppression::HIGH_Z_BIAS, m_EdgeTolerance);
     status = check.setKept(kept);
     if (status != 0)

@@ -64,12 +64,30 @@ def test_geographic_soundings_are_tested_on_the_ground(rng):
     assert tq.validate(lon, lat, z, repaired.indices, scale=10000, crs=4326).passes
 
 
+def test_overplot_mode_measures_the_labels_select_measured(rng):
+    x, y, z = survey(rng, 3000, extent=1500.0)
+    labels = {"scale": 10000, "mode": "overplot", "font": (2.5, 1.5)}
+    kept = tq.select(x, y, z, **labels)
+    found = tq.validate(x, y, z, kept, **labels)
+    # select dropped a sounding only under a kept label no deeper, and kept no two labels overlapping.
+    assert found.mode == "overplot" and found.reach_tested
+    assert len(found.failures["uncovered"]) == 0 and len(found.failures["shoal_inversion"]) == 0
+    assert len(found.legibility_conflicts) == 0
+    # Other labels than select's: kept labels overlap, or dropped soundings lie under none.
+    assert len(tq.validate(x, y, z, kept, scale=10000, mode="overplot", font=(5.0, 3.0)).legibility_conflicts) > 0
+    assert len(tq.validate(x, y, z, kept, scale=10000, mode="overplot", font=(1.0, 0.6)).failures["uncovered"]) > 0
+    repaired = tq.repair(x, y, z, kept, thin=True, **labels)
+    assert repaired.validation.passes and repaired.validation.mode == "overplot"
+    assert tq.validate(x, y, z, repaired.indices, **labels).passes
+
+
 @pytest.mark.parametrize(
     "kept, options, error, fragment",
     [
         ([0, 5], {}, ValueError, r"kept\[1\] is 5"),
         ([0.5], {}, TypeError, "kept: expected integers"),
-        (KEPT, {"mode": "overplot"}, ValueError, "mode"),
+        (KEPT, {"mode": "labels"}, ValueError, "mode"),
+        (KEPT, {"mode": "overplot", "font": (0.0, 1.0)}, ValueError, "font"),
         (KEPT, {"z_is": "height"}, ValueError, "z_is"),
         (KEPT, {"edge_tolerance": -1.0}, tq.TqError, "BAD_EDGE_TOLERANCE"),
     ],

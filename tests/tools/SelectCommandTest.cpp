@@ -203,3 +203,26 @@ TEST(select, RepairAddsBackWhatTheChartTestsFailAndThinDrops)
         }
     EXPECT_EQ(runTool("repair_bad", {"select {in} -o {out} --repair sideways", survey, "", ""}).exitCode, 2);
 }
+
+TEST(select, RepairInTheOverplotModeTestsTheLabels)
+{
+    // At 1 : 50 000 a digit is 70 m wide and 100 m high. The label of 2 at
+    // (65, 0) overlaps that of the shoal 1 and is dropped; it then lies 20 m,
+    // within the edge tolerance of 25 m, from the edge between the deep 2 and 3.
+    const std::string survey = "0 0 1\n65 0 2\n85 -150 10\n85 150 10\n";
+    const tqtest::ToolRun plain =
+        runTool("repair_overplot_none", {"select --mode overplot {in} -o {out}", survey, "", ""});
+    EXPECT_EQ(idsOf(plain.output), (std::vector<long long>{0, 2, 3}));
+    // The added 2 still overlaps the shoal 1, which competes first: thinning
+    // never drops it, and repair leaves the conflict in its summary.
+    for (const std::string repair : {"--repair", "--repair thin"}) {
+        SCOPED_TRACE(repair);
+        const tqtest::ToolRun repaired =
+            runTool("repair_overplot", {"select --mode overplot {in} -o {out} " + repair, survey, "", ""});
+        EXPECT_EQ(repaired.exitCode, 0) << repaired.errors;
+        EXPECT_EQ(idsOf(repaired.output), (std::vector<long long>{0, 1, 2, 3}));
+        EXPECT_NE(repaired.errors.find("repair: 1 added, 0 dropped, 4 kept, 1 legibility conflicts remain"),
+                  std::string::npos)
+            << repaired.errors;
+    }
+}

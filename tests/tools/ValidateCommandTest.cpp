@@ -86,6 +86,37 @@ TEST(validate, RadiiAreLengthsOnTheGroundInAProjection)
     EXPECT_NE(local.output.find("uncovered soundings: 1"), std::string::npos) << local.output;
 }
 
+TEST(validate, OverplotModeMeasuresTheLabelsSelectDraws)
+{
+    // At 1 : 1000 "40" spans 2.8 m by 2 m in the default font. Kept 40 and 45
+    // lie 2.6 m apart, so their labels overlap; the dropped 35 overlaps the
+    // deeper 40 only, and the dropped 50 overlaps no kept label. Digits 1 mm
+    // wide leave the kept labels clear of each other and of the 35.
+    const std::string survey = "0 0 40 0\n2.6 0 45 1\n-2.6 0 35 2\n0 20 50 3\n";
+    const std::string kept = "0 0 40 0\n2.6 0 45 1\n";
+    const struct {
+        const char *name;
+        const char *options;
+        const char *counts;
+    } cases[] = {
+        {"default_font", "",
+         "uncovered soundings: 1 (50 per 100 kept)\nshoal inversions: 1 (50 per 100 kept)\n"
+         "legibility conflicts: 1\n"},
+        {"narrow_font", "--font-width 1",
+         "uncovered soundings: 2 (100 per 100 kept)\nshoal inversions: 0 (0 per "
+         "100 kept)\nlegibility conflicts: 0\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tqtest::ToolRun run = runValidate(std::string("validate_overplot_") + c.name, survey, kept,
+                                                std::string("--mode overplot --scale 1000 --json {json} ") + c.options);
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_EQ(run.output.rfind("mode: overplot\n", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find(c.counts), std::string::npos) << run.output;
+        EXPECT_NE(contentOf(run.base + ".json").find("\"mode\": \"overplot\""), std::string::npos);
+    }
+}
+
 TEST(validate, RefusesUnreadableInput)
 {
     const tqtest::ToolRun bad = runValidate("validate_bad", SURVEY, "0 0 x 0\n", "");

@@ -4,6 +4,10 @@
 
 #include "ValidationFixtures.h"
 
+#include <tqtools3d/platform/display/TUVIKFont2.h>
+#include <tqtools3d/platform/display/TUVIKSoundingAttributes.h>
+#include <tqtools3d/platform/display/TUVIKSoundingRounding.h>
+#include <tqtools3d/platform/display/TUVIKSymbolSet.h>
 #include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,59 @@ TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
                               << print(repaired.validation) << "\n";
                 }
             }
+    }
+}
+
+TEST(RealSurveyValidation, OverplotSelectionsPassAfterRepair)
+{
+    if (SANITIZED)
+        GTEST_SKIP() << "the radius runs cover the sanitizers";
+    const Survey surveys[] = {{"sloehaven-10m.xyz", TUVIKSoundingSuppression::HIGH_Z_BIAS},
+                              {"hdwest.csv", TUVIKSoundingSuppression::LOW_Z_BIAS}};
+    // The labels select draws by default: 2 mm by 1.4 mm, one decimal below 31.
+    const TUVIKPP_3_12_0::TUVIKDefaultSymbolSet symbols;
+    const TUVIKPP_3_12_0::TUVIKSoundingRounding rounding({{31.0, 1}});
+    const TUVIKPP_3_12_0::TUVIKSoundingAttributes attributes;
+    const TUVIKPP_3_12_0::TUVIKFont2 font(2.0, 1.4);
+    constexpr double SCALE = 20000.0;
+    for (const Survey &survey : surveys) {
+        const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/" + survey.file;
+        if (!std::ifstream(path))
+            GTEST_SKIP() << "no sample data at " << path;
+        tqtest::MemorySoundingSource source(tqtest::metresWithScaler());
+        readSurvey(path, source);
+        for (const unsigned int budgetMB : {100u, 1u}) {
+            TUVIKSoundingSuppression suppression(source, survey.bias, budgetMB, nullptr);
+            ASSERT_EQ(suppression.setOverplotMode(SCALE, symbols, rounding, attributes, font), 0);
+            ASSERT_EQ(suppression.process(), 0);
+            std::vector<Sounding> kept;
+            suppression.getAllSoundings(kept);
+            const std::size_t partitions = suppression.getNumPartitions();
+            SCOPED_TRACE(testing::Message() << survey.file << ", " << partitions << " partitions");
+
+            TUVIKSelectionValidator validator(source, survey.bias, SCALE);
+            ASSERT_EQ(validator.setOverplotMode(symbols, rounding, attributes, font), 0);
+            Report before;
+            ASSERT_EQ(validator.validate(kept, before), 0);
+            EXPECT_EQ(before.numUnmatchedKept, 0u);
+            if (partitions == 1) {
+                // In one partition no kept labels overlap, and every dropped
+                // sounding lies under a kept label no deeper.
+                EXPECT_EQ(before.legibilityConflicts.size(), 0u);
+                EXPECT_EQ(before.numFailures[Report::UNCOVERED], 0u);
+                EXPECT_EQ(before.numFailures[Report::SHOAL_INVERSION], 0u);
+            }
+            for (const bool thin : {false, true}) {
+                TUVIKRepairReport repaired;
+                ASSERT_EQ(validator.repair(kept, thin, repaired), 0);
+                EXPECT_TRUE(repaired.validation.passes());
+                EXPECT_TRUE(repaired.validation.shoalestKept);
+                std::cout << survey.file << " overplot 1:" << SCALE << ", " << partitions << " partitions"
+                          << (thin ? ", thin" : "") << ": before " << print(before) << "; added "
+                          << repaired.added.size() << ", dropped " << repaired.dropped.size() << ", after "
+                          << print(repaired.validation) << "\n";
+            }
+        }
     }
 }
 

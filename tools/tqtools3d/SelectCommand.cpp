@@ -103,9 +103,9 @@ bool drawPictures(const SelectOptions &options, const TUVIKPP_3_12_0::TUVIKCoord
     for (const TUVIKSoundingSelection::RadiusBand &band : choice.radii)
         picture.radii.push_back({band.from, band.to, band.radius});
     picture.groundRadii = options.groundRadii;
-    picture.fontHeight = options.fontHeight;
-    picture.fontWidth = options.fontWidth;
-    picture.decimalsBelow = options.decimalsBelow;
+    picture.fontHeight = options.labels.fontHeight;
+    picture.fontWidth = options.labels.fontWidth;
+    picture.decimalsBelow = options.labels.decimalsBelow;
     return writeSelectionPictures(options.pictures, picture, error);
 }
 

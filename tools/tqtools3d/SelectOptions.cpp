@@ -99,15 +99,7 @@ void addSelectOptions(CLI::App &app, SelectOptions &options)
     app.add_option("--depth-resolution", options.depthResolution,
                    "depth step of the competition; by default 0.0001, coarser for depths beyond 214748")
         ->check(finiteNumber(true));
-    app.add_option("--font-height", options.fontHeight, "label character height, chart millimetres")
-        ->check(finiteNumber(true))
-        ->capture_default_str();
-    app.add_option("--font-width", options.fontWidth, "label character width, chart millimetres")
-        ->check(finiteNumber(true))
-        ->capture_default_str();
-    app.add_option("--decimals-below", options.decimalsBelow, "labels show one decimal below this depth")
-        ->check(finiteNumber(false))
-        ->capture_default_str();
+    addLabelOptions(app, options.labels);
     app.add_option("--columns", options.columns,
                    "x,y,z[,id] as header names or positions from 1, e.g. X,Y,DEPTH or 1,2,4");
     app.add_option("--nodata", options.noData, "drop soundings whose z is this value (counted in the summary)");
@@ -121,6 +113,19 @@ void addSelectOptions(CLI::App &app, SelectOptions &options)
                        "thin, then drop kept soundings an added shoaler one conflicts with where all still pass")
             ->expected(0, 1)
             ->check(CLI::IsMember({"thin"}));
+}
+
+void addLabelOptions(CLI::App &app, LabelOptions &labels)
+{
+    app.add_option("--font-height", labels.fontHeight, "label character height, chart millimetres")
+        ->check(finiteNumber(true))
+        ->capture_default_str();
+    app.add_option("--font-width", labels.fontWidth, "label character width, chart millimetres")
+        ->check(finiteNumber(true))
+        ->capture_default_str();
+    app.add_option("--decimals-below", labels.decimalsBelow, "labels show one decimal below this depth")
+        ->check(finiteNumber(false))
+        ->capture_default_str();
 }
 
 bool readerOptions(const SelectOptions &options, TQTIN_3_12_0::TUVIKSoundingTextReader::Options &reader,
@@ -157,9 +162,9 @@ bool selectionOptions(const SelectOptions &options, Selection::Options &selectio
     selection.budgetMB = options.budget;
     selection.resolution = options.resolution;
     selection.depthResolution = options.depthResolution;
-    selection.fontHeight = options.fontHeight;
-    selection.fontWidth = options.fontWidth;
-    selection.decimalsBelow = options.decimalsBelow;
+    selection.fontHeight = options.labels.fontHeight;
+    selection.fontWidth = options.labels.fontWidth;
+    selection.decimalsBelow = options.labels.decimalsBelow;
     return true;
 }
 

@@ -12,6 +12,13 @@
 
 namespace tqcli {
 
+/// The label sizes of the overplot mode, as select and validate take them.
+struct LabelOptions {
+    double fontHeight = 2.0;
+    double fontWidth = 1.4;
+    double decimalsBelow = 31.0;
+};
+
 /// The options of the select subcommand as given on the command line.
 struct SelectOptions {
     std::string input;
@@ -27,9 +34,7 @@ struct SelectOptions {
     double metresPerUnit = 1.0;
     double resolution = 0.01;
     double depthResolution = 0.0; // chosen by the library
-    double fontHeight = 2.0;
-    double fontWidth = 1.4;
-    double decimalsBelow = 31.0;
+    LabelOptions labels;
     std::string columns;
     std::string noData;
     bool csv = false;
@@ -43,6 +48,9 @@ struct SelectOptions {
 
 /// Declares the options on `app`.
 void addSelectOptions(CLI::App &app, SelectOptions &options);
+
+/// Declares --font-height, --font-width and --decimals-below on `app`.
+void addLabelOptions(CLI::App &app, LabelOptions &labels);
 
 /// The reader's options; false, with a message, for a --nodata that is not a number.
 bool readerOptions(const SelectOptions &options, TQTIN_3_12_0::TUVIKSoundingTextReader::Options &reader,

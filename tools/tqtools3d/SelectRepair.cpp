@@ -1,6 +1,7 @@
 #include "SelectRepair.h"
 
 #include "MatchResolution.h"
+#include "ValidatorLabels.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKScaler.h>
@@ -92,6 +93,8 @@ long repairSelection(const std::vector<Sounding> &soundings, const TUVIKPP_3_12_
                                                             elevation ? -band.from : band.to, metres});
         }
         status = validator.setRadiusMode(table, true);
+    } else if (status == 0 && choice.mode == TUVIKSoundingSelection::OVERPLOT) {
+        status = setOverplotLabels(validator, {choice.fontHeight, choice.fontWidth, choice.decimalsBelow});
     }
     std::vector<Sounding> given;
     given.reserve(kept.size());

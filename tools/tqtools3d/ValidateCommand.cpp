@@ -8,9 +8,11 @@
 #include "NumberText.h"
 #include "OutputFile.h"
 #include "PictureFiles.h"
+#include "SelectOptions.h"
 #include "SelectPictures.h"
 #include "SoundingText.h"
 #include "ValidationReportText.h"
+#include "ValidatorLabels.h"
 
 #include <tqtools3d/partition/TUVIKMemorySoundingSource.h>
 #include <tqtools3d/platform/coord/TUVIKCoordSystem.h>
@@ -51,6 +53,7 @@ struct Options {
     double metresPerUnit = 1.0;
     double resolution = 0.0; ///< 0: the default for the system
     double depthResolution = 0.01;
+    LabelOptions labels;
     PictureFiles pictures;
 };
 
@@ -116,8 +119,10 @@ void addOptions(CLI::App &app, Options &options)
     app.add_option("--json", options.json, "report as JSON, with every failure");
     app.add_option("--failures", options.failures,
                    "the failing soundings as \"x y z id test\" lines, one for each test failed");
-    app.add_option("--mode", options.mode, "radius: the reach and legibility tests too; none: triangles and edges")
-        ->check(CLI::IsMember({"radius", "none"}))
+    app.add_option("--mode", options.mode,
+                   "the mode select ran in: radius or overplot also test reach and legibility, by the radius bands "
+                   "or by the labels' footprints; none tests triangles and edges only")
+        ->check(CLI::IsMember({"radius", "overplot", "none"}))
         ->capture_default_str();
     app.add_option("--z", options.z, "depth: z is positive down; elevation: z is negative down")
         ->check(CLI::IsMember({"depth", "elevation"}))
@@ -128,6 +133,7 @@ void addOptions(CLI::App &app, Options &options)
         ->allow_extra_args(false)
         ->capture_default_str();
     app.add_flag("--ground", options.groundRadii, "radii are metres on the ground");
+    addLabelOptions(app, options.labels);
     app.add_option("--scale", options.scale, "chart scale denominator")->check(positiveNumber())->capture_default_str();
     app.add_option("--edge-tolerance", options.edgeTolerance, "edge-test tolerance in chart millimetres")
         ->check(CLI::NonNegativeNumber)
@@ -196,6 +202,9 @@ bool drawPictures(const Options &options, const TUVIKPP_3_12_0::TUVIKCoordSystem
     picture.mode = options.mode;
     picture.radii = bands;
     picture.groundRadii = options.groundRadii;
+    picture.fontHeight = options.labels.fontHeight;
+    picture.fontWidth = options.labels.fontWidth;
+    picture.decimalsBelow = options.labels.decimalsBelow;
     std::string counts;
     for (std::size_t type = 0; type < TUVIKValidationReport::NUM_FAILURE_TYPES; ++type) {
         counts += (type == 0 ? "" : ", ") + std::to_string(report.numFailures[type]) + ' ' +
@@ -247,6 +256,8 @@ int runValidate(const Options &options)
         status = validator.setEdgeTolerance(options.edgeTolerance);
     if (status == 0 && options.mode == "radius")
         status = validator.setRadiusMode(table, true);
+    if (status == 0 && options.mode == "overplot")
+        status = setOverplotLabels(validator, options.labels);
     TUVIKValidationReport report;
     if (status == 0)
         status = validator.validate(kept, report);

@@ -35,6 +35,20 @@ const char *failureLabel(Report::Failure_Type type)
     return "unknown";
 }
 
+// The mode whose reach the tests used, as --mode names it.
+const char *modeName(TQTIN_3_12_0::TUVIKSoundingSuppression::SUPPRESS_MODE mode)
+{
+    switch (mode) {
+    case TQTIN_3_12_0::TUVIKSoundingSuppression::SUPPRESS_RADIUS:
+        return "radius";
+    case TQTIN_3_12_0::TUVIKSoundingSuppression::SUPPRESS_OVERPLOT:
+        return "overplot";
+    case TQTIN_3_12_0::TUVIKSoundingSuppression::SUPPRESS_NONE:
+        break;
+    }
+    return "none";
+}
+
 } // namespace
 
 const char *failureName(Report::Failure_Type type)
@@ -54,7 +68,8 @@ const char *failureName(Report::Failure_Type type)
 
 void writeValidationText(std::ostream &out, const Report &report)
 {
-    out << "source soundings: " << report.numSourceSoundings << '\n'
+    out << "mode: " << modeName(report.mode) << '\n'
+        << "source soundings: " << report.numSourceSoundings << '\n'
         << "kept soundings: " << report.numKeptSoundings << '\n'
         << "kept soundings matching no source sounding: " << report.numUnmatchedKept << '\n'
         << "dropped soundings: " << report.numDroppedSoundings << '\n'
@@ -105,6 +120,7 @@ void writeValidationJson(std::ostream &out, const Report &report, const std::vec
     for (const Report::Conflict &c : report.legibilityConflicts)
         conflicts.push_back({c.first, c.second});
     const nlohmann::json document = {{"passes", report.passes() && report.shoalestKept},
+                                     {"mode", modeName(report.mode)},
                                      {"reach_tested", report.reachTested},
                                      {"counts", counts},
                                      {"tests", perTest},

@@ -17,6 +17,7 @@
 namespace TQTIN_3_12_0 {
 
 struct ValidationSurvey;
+struct LabelStyle;
 class SelectionCheck;
 
 /// Checks that a selection of soundings is fit for a chart, and repairs it.
@@ -31,17 +32,20 @@ class SelectionCheck;
 ///   kept sounding's position fails when it is shoaler than that one;
 /// - edge test: p fails when an edge lies within the edge tolerance of p
 ///   (0.5 chart millimetres by default) and both its ends are deeper than p;
-/// - reach tests, in the radius mode: p is uncovered when no
+/// - reach tests, in the radius and overplot modes: p is uncovered when no
 ///   kept sounding is within reach of it, and a shoal inversion when kept
 ///   soundings are within reach and all of them are deeper than p. Within
-///   reach means: inside the kept sounding's radius (the radius of the
-///   table row for the kept sounding's own z, as the suppression suppresses).
-///   Reach is
-///   widened by the matching tolerance below, which absorbs the rounding of
-///   positions by the suppression. Soundings outside the triangulation and
-///   beyond the edge tolerance are tested only here.
-/// Legibility conflicts are kept pairs of which the later in the competition
-/// order lies within the radius of the earlier.
+///   reach means what would have let the kept sounding suppress p: in the
+///   radius mode, p inside the kept sounding's radius (the radius of the
+///   table row for the kept sounding's own z); in the overplot mode, p's
+///   label footprint meeting the kept sounding's. Reach is widened by the
+///   matching tolerance below, which absorbs the rounding of positions by the
+///   suppression. Soundings outside the triangulation and beyond the edge
+///   tolerance are tested only here.
+/// Legibility conflicts are kept pairs that the suppression would not have
+/// kept together: in the radius mode, the later in the competition order
+/// lies within the radius of the earlier; in the overplot mode, their label
+/// footprints overlap by more than the matching tolerance.
 ///
 /// Kept soundings and source soundings are matched by identifier, position
 /// (within the largest of the source scaler's x resolution, the reading
@@ -62,7 +66,7 @@ class SelectionCheck;
 /// to the source, which the host keeps alive and unchanged.
 ///
 /// Lengths given in metres on the ground (radii, and chart millimetres at the
-/// scale) are turned into user units as the selection measures them: on a
+/// scale: radii, label sizes and the edge tolerance) are turned into user units as the selection measures them: on a
 /// projected system by the system's unit times the projection's scale at the
 /// centre of the source's extent (the geometric mean of the meridional and
 /// parallel scales; 1 where PROJ gives none), on a local system by its unit
@@ -94,6 +98,16 @@ public:
     /// refused table changes nothing.
     long setRadiusMode(const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table,
                        const bool &groundRadii);
+    /// The labels the selection was made with, as
+    /// TUVIKSoundingSuppression::setOverplotMode takes them, at the
+    /// validator's scale: a label is measured as the suppression measures it
+    /// (centred on the sounding, showing |z| rounded as a depth), and the
+    /// validator keeps copies of the objects. A label object in error, or a
+    /// digit without a usable width, is refused and changes nothing.
+    long setOverplotMode(const TUVIKPP_3_12_0::TUVIKSymbolSet &symbols,
+                         const TUVIKPP_3_12_0::TUVIKSoundingRounding &rounding,
+                         const TUVIKPP_3_12_0::TUVIKSoundingAttributes &attributes,
+                         const TUVIKPP_3_12_0::TUVIKFont2 &font);
     /// Edge tolerance in chart millimetres at the scale; 0.5 unless set.
     long setEdgeTolerance(const double &chartMillimetres);
 
@@ -137,6 +151,7 @@ private:
     double m_EdgeTolerance;
     TUVIKSoundingSuppression::SUPPRESS_MODE m_Mode;
     TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> m_RadiusTable; ///< radii in user units
+    std::unique_ptr<LabelStyle> m_Labels;                                         ///< the overplot mode's labels
     std::unique_ptr<ValidationSurvey> m_Survey;                                   ///< the source's soundings, once read
 };
 

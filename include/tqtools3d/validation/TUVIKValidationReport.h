@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tqtools3d/partition/TUVIKSoundingSource.h>
+#include <tqtools3d/suppression/TUVIKSoundingSuppression.h>
 
 #include <array>
 #include <cstddef>
@@ -43,7 +44,7 @@ struct TUVIKValidationReport {
     };
 
     /// Two kept soundings that overplot: the second lies within the first's
-    /// radius (the first is the one that competes first).
+    /// radius, or their labels overlap (the first is the one that competes first).
     struct Conflict {
         std::uint32_t first;
         std::uint32_t second;
@@ -66,8 +67,11 @@ struct TUVIKValidationReport {
     std::array<std::size_t, NUM_FAILURE_TYPES> numFailures{};
     /// Dropped soundings that fail at least one test.
     std::size_t numFailingSoundings = 0;
-    /// False when no radius table was given: then there is no reach, and no uncovered, inversion or legibility test was
-    /// made.
+    /// The mode whose reach the tests used: SUPPRESS_RADIUS (radius table),
+    /// SUPPRESS_OVERPLOT (label footprints) or SUPPRESS_NONE.
+    TUVIKSoundingSuppression::SUPPRESS_MODE mode = TUVIKSoundingSuppression::SUPPRESS_NONE;
+    /// False in the mode SUPPRESS_NONE: then there is no reach, and no
+    /// uncovered, inversion or legibility test was made.
     bool reachTested = false;
 
     /// A shoalest source sounding (by the bias), the kept one when one is kept.

@@ -22,6 +22,13 @@ constexpr long KEPT_NOT_FINITE = 122646;
 constexpr long TOO_MANY_SOUNDINGS = 122647;
 /// The source's extent is not finite, or too wide to read through a scaler.
 constexpr long EXTENT_NOT_FINITE = 122648;
+/// A label object given for the overplot mode is in error, or a digit of the
+/// symbol set has a width that is negative or not finite.
+constexpr long BAD_LABELS = 122649;
+/// A sounding's label cannot be measured in the overplot mode: its value has
+/// more integer digits than a label shows, or its footprint is not finite in
+/// user units.
+constexpr long LABEL_NOT_MEASURED = 122650;
 /// Geographic soundings could not be carried into the local conformal
 /// projection the tests measure in.
 constexpr long LOCAL_PROJECTION_FAILED = 122651;
