@@ -152,10 +152,14 @@ void registerSize(std::size_t count, std::vector<tqbench::Ratio> &ratios)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     ratios.push_back({"validation" + n, "selection" + n, 2.0, ""});
-    ratios.push_back({"repair" + n, "selection" + n, 4.0, ""});
+    // Here the repair adds back some 370 000 soundings, 64 for every one
+    // selected, and its report holds tens of millions of legibility
+    // conflicts: the validation of that selection alone takes several times
+    // 4 selections, so the repair is held to its floor instead.
+    ratios.push_back({"repair" + n, "selection" + n, 0.0, "4 wanted; see the floor below"});
     ratios.push_back({"validation_of_repaired" + n, "selection" + n, 0.0,
-                      "the repaired selection's own validation, which the repair reports"});
-    ratios.push_back({"repair" + n, "validation_of_repaired" + n, 0.0, "repair against its floor"});
+                      "the floor: the repaired selection's validation, which the repair reports"});
+    ratios.push_back({"repair" + n, "validation_of_repaired" + n, 2.0, "repair against its floor"});
     ratios.push_back({"validation" + n, "scipy_delaunay_find_simplex" + n + "/iterations:1/manual_time", 0.0,
                       "SciPy: triangle test only, reading and Python start not counted"});
 }

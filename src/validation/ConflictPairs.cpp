@@ -104,32 +104,52 @@ private:
     std::vector<Packed> m_Packed;
 };
 
-// Sorts indices below 2^(8 * bytes) by bytes, least significant first: the
-// lists are a few hundred long, where comparison sorts spend their time in
-// mispredicted branches.
-void sortIndices(std::vector<std::uint32_t> &values, std::size_t count, unsigned int bytes,
-                 std::vector<std::uint32_t> &scratch)
-{
-    constexpr std::size_t SMALL = 64;
-    if (count < SMALL) {
-        std::sort(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
-        return;
+// Sorts lists of indices below a bound, a few hundred long, where comparison
+// sorts spend their time in mispredicted branches: by digits of at most 11
+// bits, least significant first, as few passes as the bound needs.
+class IndexSort {
+public:
+    explicit IndexSort(std::size_t bound, std::size_t longest) : m_Scratch(longest)
+    {
+        constexpr unsigned int MOST_BITS = 11;
+        unsigned int bits = 1;
+        while (bits < 32 && (std::uint64_t(1) << bits) < bound)
+            ++bits;
+        m_Passes = (bits + MOST_BITS - 1) / MOST_BITS;
+        m_Bits = (bits + m_Passes - 1) / m_Passes;
+        m_Start.resize((std::size_t(1) << m_Bits) + 1);
     }
-    std::uint32_t *from = values.data(), *to = scratch.data();
-    for (unsigned int b = 0; b < bytes; ++b) {
-        const unsigned int shift = 8 * b;
-        std::size_t start[257] = {};
-        for (std::size_t k = 0; k < count; ++k)
-            ++start[((from[k] >> shift) & 0xffu) + 1];
-        for (std::size_t d = 1; d <= 256; ++d)
-            start[d] += start[d - 1];
-        for (std::size_t k = 0; k < count; ++k)
-            to[start[(from[k] >> shift) & 0xffu]++] = from[k];
-        std::swap(from, to);
+
+    void sort(std::vector<std::uint32_t> &values, std::size_t count)
+    {
+        constexpr std::size_t SMALL = 64;
+        if (count < SMALL) {
+            std::sort(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+            return;
+        }
+        const std::uint32_t mask = (std::uint32_t(1) << m_Bits) - 1;
+        std::uint32_t *from = values.data(), *to = m_Scratch.data();
+        for (unsigned int pass = 0; pass < m_Passes; ++pass) {
+            const unsigned int shift = m_Bits * pass;
+            std::fill(m_Start.begin(), m_Start.end(), 0);
+            for (std::size_t k = 0; k < count; ++k)
+                ++m_Start[((from[k] >> shift) & mask) + 1];
+            for (std::size_t d = 1; d < m_Start.size(); ++d)
+                m_Start[d] += m_Start[d - 1];
+            for (std::size_t k = 0; k < count; ++k)
+                to[m_Start[(from[k] >> shift) & mask]++] = from[k];
+            std::swap(from, to);
+        }
+        if (from != values.data())
+            std::copy(from, from + count, values.data());
     }
-    if (from != values.data())
-        std::copy(from, from + count, values.data());
-}
+
+private:
+    unsigned int m_Passes = 1;
+    unsigned int m_Bits = 1;
+    std::vector<std::uint32_t> m_Start;
+    std::vector<std::uint32_t> m_Scratch;
+};
 
 // The pairs within the discs that `refine(i, j)` also holds to be in conflict.
 template <typename Refine>
@@ -152,10 +172,8 @@ void findPairs(const std::vector<ConflictPoint> &points, Refine refine,
     }
     conflicts.reserve(conflicts.size() + visited / 2 + 1);
 
-    unsigned int indexBytes = 1;
-    while (indexBytes < 4 && (points.size() >> (8 * indexBytes)) != 0)
-        ++indexBytes;
-    std::vector<std::uint32_t> partners(mostVisited), scratch(mostVisited);
+    std::vector<std::uint32_t> partners(mostVisited);
+    IndexSort byIndex(points.size(), mostVisited);
     for (std::uint32_t i = 0; i < points.size(); ++i) {
         const ConflictPoint &a = points[i];
         const double r2 = a.radius * a.radius;
@@ -167,7 +185,7 @@ void findPairs(const std::vector<ConflictPoint> &points, Refine refine,
             found +=
                 static_cast<std::size_t>((dx * dx + dy * dy <= r2) & (other.rank > a.rank) & refine(i, other.index));
         });
-        sortIndices(partners, found, indexBytes, scratch);
+        byIndex.sort(partners, found);
         const auto end = partners.begin() + static_cast<std::ptrdiff_t>(found);
         for (auto j = partners.begin(); j != end; ++j)
             conflicts.push_back({i, *j});

@@ -16,17 +16,12 @@
 
 using namespace TQTIN_3_12_0;
 using tqtest::METRE_SCALE;
+using tqtest::SANITIZED;
 using tqtest::ValidationFixture;
 using Point = ValidationFixture::Point;
 using Report = TUVIKValidationReport;
 
 namespace {
-
-#ifdef TQTEST_SANITIZED
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
 
 // Near 60 N on WGS 84 a degree of longitude is 55 800 m on the ground and one
 // of latitude 111 412 m.

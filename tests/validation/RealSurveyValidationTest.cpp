@@ -20,17 +20,11 @@
 #include <vector>
 
 using namespace TQTIN_3_12_0;
+using tqtest::SANITIZED;
 using Sounding = TUVIKSoundingSource::SoundingStruct;
 using Report = TUVIKValidationReport;
 
 namespace {
-
-#ifdef TQTEST_SANITIZED
-// Some forty times slower under the sanitizers: there the smaller survey at the larger scale only.
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
 
 // "x y z" lines separated by spaces or semicolons; a header line is skipped.
 void readSurvey(const std::string &path, tqtest::MemorySoundingSource &source)

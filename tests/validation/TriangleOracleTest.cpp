@@ -155,4 +155,39 @@ TEST(SelectionValidatorOracle, AgreesWithBruteForceOverTheTriangulation)
     }
 }
 
+TEST(SelectionValidatorOracle, LegibilityOfACrowdedSelectionAgreesWithBruteForce)
+{
+    // Thousands of kept soundings with hundreds within each one's radius:
+    // long lists of partners, and more kept soundings than one digit of the
+    // sort of their indices holds. Whole depths tie often.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+    std::uniform_int_distribution<int> depth(0, 10);
+    std::vector<Point> kept;
+    for (int i = 0; i < 2500; ++i)
+        kept.push_back({coordinate(random), coordinate(random), double(depth(random))});
+    ValidationFixture fixture(kept, {});
+    TUVIKSelectionValidator validator(fixture.source, TUVIKSoundingSuppression::LOW_Z_BIAS, METRE_SCALE);
+    ASSERT_EQ(validator.setRadiusMode(tqtest::radiusTable({{-1e9, 5, 12.0}, {5, 1e9, 25.0}}), false), 0);
+    Report report;
+    ASSERT_EQ(validator.validate(fixture.kept, report), 0);
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> expected, found;
+    for (std::uint32_t i = 0; i < kept.size(); ++i)
+        for (std::uint32_t j = 0; j < kept.size(); ++j) {
+            const double dx = kept[j].x - kept[i].x, dy = kept[j].y - kept[i].y, r = kept[i].z < 5 ? 12.0 : 25.0;
+            const bool after = std::make_tuple(kept[i].z, kept[i].y, kept[i].x, i) <
+                               std::make_tuple(kept[j].z, kept[j].y, kept[j].x, j);
+            if (i != j && after && dx * dx + dy * dy <= r * r)
+                expected.emplace_back(i, j);
+        }
+    for (const Report::Conflict &c : report.legibilityConflicts)
+        found.emplace_back(c.first, c.second);
+    std::vector<std::size_t> partners(kept.size());
+    for (const auto &pair : expected)
+        ++partners[pair.first];
+    EXPECT_GT(*std::max_element(partners.begin(), partners.end()), 200u);
+    EXPECT_EQ(found, expected);
+}
+
 } // namespace

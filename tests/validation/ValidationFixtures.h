@@ -12,6 +12,14 @@ namespace tqtest {
 /// Scale at which one chart millimetre is one metre on the ground.
 constexpr double METRE_SCALE = 1000.0;
 
+/// Built with the sanitizers, which make runs on real surveys some forty
+/// times slower: those tests do less or skip there.
+#ifdef TQTEST_SANITIZED
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 /// A survey, by default in a local system of metres at a 1 cm resolution,
 /// with the kept soundings picked from it by identifier.
 struct ValidationFixture {
