@@ -41,6 +41,9 @@ def test_an_exception_in_progress_cancels_and_propagates(rng):
 
 def test_ctrl_c_cancels_a_selection_with_keyboard_interrupt(rng):
     x, y, z = survey(rng, 1_000_000, extent=100000.0)
+    # A background job starts with Ctrl-C ignored, and Python then leaves it
+    # so: the test sets the handler an interactive run has.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
     timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
     timer.start()
     finished = False
@@ -52,6 +55,7 @@ def test_ctrl_c_cancels_a_selection_with_keyboard_interrupt(rng):
             time.sleep(5)
     finally:
         timer.cancel()
+        signal.signal(signal.SIGINT, previous)
     assert not finished, "the selection ended before the signal: make it larger"
 
 
