@@ -152,6 +152,10 @@ TEST(selectPicture, AWindowShowsThatPartAtTheChartsScale)
     ASSERT_TRUE(low.parsed && high.parsed);
     EXPECT_NEAR(high.heightPt - low.heightPt, 10.0 / 25.4 * 72.0, 0.01);
     EXPECT_NEAR(low.widthPt, 190.0 / 25.4 * 72.0, 0.01);
+    // Inside the one partition's outline no outline shows, nor its key.
+    const tqtest::SvgSummary inside = pageOf("picture_window_inside", "1,1,2,2");
+    ASSERT_TRUE(inside.parsed);
+    EXPECT_EQ(inside.strokes.count("rgb(75%,0%,55%)"), 0u);
 
     for (const char *bad : {"1,2,3", "0,0,0,5", "0,0,a,1", "0,0,1,1,5", "0,0,1,inf"}) {
         SCOPED_TRACE(bad);

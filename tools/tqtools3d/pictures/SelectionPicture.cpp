@@ -23,10 +23,48 @@ constexpr double FAILURE_LINE_MM = 0.35;
 constexpr double KEY_MM = 18.0; // the scale bar and the key, above the legend's lines, for up to three entries
 constexpr double ADDED_INK[3] = {0.0, 0.35, 0.9}; // blue: soundings a repair added back
 
+DataBox surveyBox(const SelectionPictureContent &content);
+
+// Whether the segment from (ax, ay) to (bx, by) meets the box: the segment
+// clipped to each of the box's slabs in turn keeps some part.
+bool segmentMeetsBox(double ax, double ay, double bx, double by, const DataBox &box)
+{
+    double from = 0.0, to = 1.0;
+    const auto clip = [&](double start, double delta, double low, double high) {
+        if (delta == 0.0)
+            return low <= start && start <= high;
+        double t0 = (low - start) / delta, t1 = (high - start) / delta;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        from = std::max(from, t0);
+        to = std::min(to, t1);
+        return from <= to;
+    };
+    return clip(ax, bx - ax, box.minX, box.maxX) && clip(ay, by - ay, box.minY, box.maxY);
+}
+
+// Whether the outline of `q` crosses the map: a window inside one partition
+// shows none of it.
+bool outlineShows(const DataQuad &q, const DataBox &box)
+{
+    for (int i = 0; i < 4; ++i)
+        if (segmentMeetsBox(q.x[i], q.y[i], q.x[(i + 1) % 4], q.y[(i + 1) % 4], box))
+            return true;
+    return false;
+}
+
+// Whether any partition's outline shows, and so the key has an entry for them.
+bool showsPartitions(const SelectionPictureContent &content)
+{
+    const DataBox box = surveyBox(content);
+    return std::any_of(content.partitions.begin(), content.partitions.end(),
+                       [&](const DataQuad &q) { return outlineShows(q, box); });
+}
+
 // Height of the scale bar and the key: room for every entry of the key.
 double keyHeight(const SelectionPictureContent &content)
 {
-    const int entries = 2 + !content.partitions.empty() + !content.failures.empty() + !content.added.empty();
+    const int entries = 2 + showsPartitions(content) + !content.failures.empty() + !content.added.empty();
     return KEY_MM + std::max(0, entries - 3) * LINE_MM;
 }
 
@@ -84,12 +122,15 @@ Layout layOut(const SelectionPictureContent &content, const DataBox &box, std::s
 }
 
 // Each core its own outline, so that a reader of the file finds one shape a partition.
-void drawPartitions(cairo_t *context, const PageFrame &frame, const std::vector<DataQuad> &partitions)
+void drawPartitions(cairo_t *context, const PageFrame &frame, const std::vector<DataQuad> &partitions,
+                    const DataBox &box)
 {
     cairo_save(context);
     cairo_set_source_rgb(context, 0.75, 0.0, 0.55); // magenta, as charts mark limits
     cairo_set_line_width(context, PARTITION_LINE_MM);
     for (const DataQuad &p : partitions) {
+        if (!outlineShows(p, box))
+            continue;
         cairo_move_to(context, frame.pageX(p.x[0]), frame.pageY(p.y[0]));
         for (int i = 1; i < 4; ++i)
             cairo_line_to(context, frame.pageX(p.x[i]), frame.pageY(p.y[i]));
@@ -245,7 +286,7 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
     labels.drawText(context);
     addedLabels.drawText(context);
     // Over the labels, so that dense labels do not hide them.
-    drawPartitions(context, frame, content.partitions);
+    drawPartitions(context, frame, content.partitions, box);
     drawFailures(context, frame, layout, content.failures);
     cairo_restore(context);
 
@@ -270,7 +311,7 @@ bool drawSelectionPicture(const SelectionPictureContent &content, PictureFormat 
                      "kept sounding the repair added back (" +
                          groupedNumber(static_cast<double>(content.added.size())) + ")");
     }
-    if (!content.partitions.empty()) {
+    if (showsPartitions(content)) {
         keyBaseline += LINE_MM;
         drawKeyEntry(context, keyX, keyBaseline, "partition", partitionSwatch);
     }
