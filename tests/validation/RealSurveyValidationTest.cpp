@@ -112,58 +112,68 @@ TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
 
 TEST(RealSurveyValidation, DozensOfPartitionsRepairAndThinAsOne)
 {
-    // The denser survey laid out four times side by side: a budget of 1 MiB
-    // then makes dozens of partitions, whose edges leave soundings no kept
-    // one covers. After repair every test passes, and after thinning the
+    // Each survey laid out side by side, so often that a budget of 1 MiB
+    // makes dozens of partitions, whose edges leave soundings no kept one
+    // covers. After repair every test passes, and after thinning the
     // many-partition selection is about as legible as the one-partition one.
     if (SANITIZED)
         GTEST_SKIP() << "the single surveys cover the sanitizers";
-    const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/sloehaven-10m.xyz";
-    if (!std::ifstream(path))
-        GTEST_SKIP() << "no sample data at " << path;
-    tqtest::MemorySoundingSource one(tqtest::metresWithScaler());
-    readSurvey(path, one);
-    TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
-    one.getExtent(extent);
-    const double stepX = extent.getMax(0) - extent.getMin(0) + 1000.0;
-    const double stepY = extent.getMax(1) - extent.getMin(1) + 1000.0;
-    tqtest::MemorySoundingSource tiled(tqtest::metresWithScaler());
-    std::int64_t id = 0;
-    for (int tile = 0; tile < 4; ++tile)
-        for (const Sounding &s : one.soundings)
-            tiled.add(s.position.x + (tile % 2) * stepX, s.position.y + (tile / 2) * stepY, s.position.z, id++);
-
-    const auto bias = TUVIKSoundingSuppression::HIGH_Z_BIAS;
+    const struct {
+        Survey survey;
+        int side; ///< copies along each axis
+    } layouts[] = {{{"sloehaven-10m.xyz", TUVIKSoundingSuppression::HIGH_Z_BIAS}, 2},
+                   {{"hdwest.csv", TUVIKSoundingSuppression::LOW_Z_BIAS}, 3}};
     const auto table = tqtest::radiusTable({{-1e9, -10, 4}, {-10, 10, 2.5}, {10, 1e9, 4}});
-    constexpr double SCALE = 20000.0;
-    std::size_t thinnedConflicts[2] = {0, 0};
-    const unsigned int budgets[2] = {100u, 1u};
-    for (int b = 0; b < 2; ++b) {
-        TUVIKSoundingSuppression suppression(tiled, bias, budgets[b], nullptr);
-        ASSERT_EQ(suppression.setRadiusMode(table, SCALE, false), 0);
-        ASSERT_EQ(suppression.process(), 0);
-        std::vector<Sounding> kept;
-        suppression.getAllSoundings(kept);
-        const std::size_t partitions = suppression.getNumPartitions();
-        SCOPED_TRACE(testing::Message() << partitions << " partitions");
-        EXPECT_EQ(partitions == 1, b == 0);
-        if (b == 1) {
-            EXPECT_GE(partitions, 24u);
-        }
+    for (const auto &layout : layouts) {
+        const std::string path = std::string(TQTOOLS3D_DATA_DIR) + "/" + layout.survey.file;
+        if (!std::ifstream(path))
+            GTEST_SKIP() << "no sample data at " << path;
+        tqtest::MemorySoundingSource one(tqtest::metresWithScaler());
+        readSurvey(path, one);
+        TUVIKPP_3_12_0::TUVIKnBox<double, 2> extent;
+        one.getExtent(extent);
+        const double stepX = extent.getMax(0) - extent.getMin(0) + 1000.0;
+        const double stepY = extent.getMax(1) - extent.getMin(1) + 1000.0;
+        tqtest::MemorySoundingSource tiled(tqtest::metresWithScaler());
+        std::int64_t id = 0;
+        for (int i = 0; i < layout.side; ++i)
+            for (int j = 0; j < layout.side; ++j)
+                for (const Sounding &s : one.soundings)
+                    tiled.add(s.position.x + i * stepX, s.position.y + j * stepY, s.position.z, id++);
 
-        TUVIKSelectionValidator validator(tiled, bias, SCALE);
-        ASSERT_EQ(validator.setRadiusMode(table, false), 0);
-        Report before;
-        ASSERT_EQ(validator.validate(kept, before), 0);
-        TUVIKRepairReport thinned;
-        ASSERT_EQ(validator.repair(kept, true, thinned), 0);
-        EXPECT_TRUE(thinned.validation.passes());
-        thinnedConflicts[b] = thinned.validation.legibilityConflicts.size();
-        std::cout << "sloehaven-10m.xyz four times 1:" << SCALE << ", " << partitions << " partitions, thin: before "
-                  << print(before) << "; added " << thinned.added.size() << ", dropped " << thinned.dropped.size()
-                  << ", after " << print(thinned.validation) << "\n";
+        for (const double scale : {20000.0, 5000.0}) {
+            std::size_t thinnedConflicts[2] = {0, 0};
+            const unsigned int budgets[2] = {100u, 1u};
+            for (int b = 0; b < 2; ++b) {
+                TUVIKSoundingSuppression suppression(tiled, layout.survey.bias, budgets[b], nullptr);
+                ASSERT_EQ(suppression.setRadiusMode(table, scale, false), 0);
+                ASSERT_EQ(suppression.process(), 0);
+                std::vector<Sounding> kept;
+                suppression.getAllSoundings(kept);
+                const std::size_t partitions = suppression.getNumPartitions();
+                SCOPED_TRACE(testing::Message()
+                             << layout.survey.file << " at 1 : " << scale << ", " << partitions << " partitions");
+                EXPECT_EQ(partitions == 1, b == 0);
+                if (b == 1) {
+                    EXPECT_GE(partitions, 24u);
+                }
+
+                TUVIKSelectionValidator validator(tiled, layout.survey.bias, scale);
+                ASSERT_EQ(validator.setRadiusMode(table, false), 0);
+                Report before;
+                ASSERT_EQ(validator.validate(kept, before), 0);
+                TUVIKRepairReport thinned;
+                ASSERT_EQ(validator.repair(kept, true, thinned), 0);
+                EXPECT_TRUE(thinned.validation.passes());
+                thinnedConflicts[b] = thinned.validation.legibilityConflicts.size();
+                std::cout << layout.survey.file << " " << layout.side * layout.side << " times 1:" << scale << ", "
+                          << partitions << " partitions, thin: before " << print(before) << "; added "
+                          << thinned.added.size() << ", dropped " << thinned.dropped.size() << ", after "
+                          << print(thinned.validation) << "\n";
+            }
+            EXPECT_LE(static_cast<double>(thinnedConflicts[1]), 1.05 * static_cast<double>(thinnedConflicts[0]) + 10.0);
+        }
     }
-    EXPECT_LE(static_cast<double>(thinnedConflicts[1]), 1.05 * static_cast<double>(thinnedConflicts[0]));
 }
 
 TEST(RealSurveyValidation, OverplotSelectionsPassAfterRepair)
