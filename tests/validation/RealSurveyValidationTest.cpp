@@ -57,6 +57,22 @@ std::string print(const Report &r)
     return out.str();
 }
 
+// Repairs `kept` without and with thinning: after either no test fails, and
+// the figures are printed, named by `what`.
+void expectRepairsPass(TUVIKSelectionValidator &validator, const std::vector<Sounding> &kept, const Report &before,
+                       const std::string &what)
+{
+    for (const bool thin : {false, true}) {
+        TUVIKRepairReport repaired;
+        ASSERT_EQ(validator.repair(kept, thin, repaired), 0);
+        EXPECT_TRUE(repaired.validation.passes());
+        EXPECT_TRUE(repaired.validation.shoalestKept);
+        std::cout << what << (thin ? ", thin" : "") << ": before " << print(before) << "; added "
+                  << repaired.added.size() << ", dropped " << repaired.dropped.size() << ", after "
+                  << print(repaired.validation) << "\n";
+    }
+}
+
 TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
 {
     const Survey surveys[] = {{"sloehaven-10m.xyz", TUVIKSoundingSuppression::HIGH_Z_BIAS},
@@ -96,16 +112,9 @@ TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
                     EXPECT_EQ(before.numFailures[Report::UNCOVERED], 0u);
                     EXPECT_EQ(before.numFailures[Report::SHOAL_INVERSION], 0u);
                 }
-                for (const bool thin : {false, true}) {
-                    TUVIKRepairReport repaired;
-                    ASSERT_EQ(validator.repair(kept, thin, repaired), 0);
-                    EXPECT_TRUE(repaired.validation.passes());
-                    EXPECT_TRUE(repaired.validation.shoalestKept);
-                    std::cout << survey.file << " 1:" << scale << ", " << partitions << " partitions"
-                              << (thin ? ", thin" : "") << ": before " << print(before) << "; added "
-                              << repaired.added.size() << ", dropped " << repaired.dropped.size() << ", after "
-                              << print(repaired.validation) << "\n";
-                }
+                std::ostringstream what;
+                what << survey.file << " 1:" << scale << ", " << partitions << " partitions";
+                expectRepairsPass(validator, kept, before, what.str());
             }
     }
 }
@@ -215,16 +224,9 @@ TEST(RealSurveyValidation, OverplotSelectionsPassAfterRepair)
                 EXPECT_EQ(before.numFailures[Report::UNCOVERED], 0u);
                 EXPECT_EQ(before.numFailures[Report::SHOAL_INVERSION], 0u);
             }
-            for (const bool thin : {false, true}) {
-                TUVIKRepairReport repaired;
-                ASSERT_EQ(validator.repair(kept, thin, repaired), 0);
-                EXPECT_TRUE(repaired.validation.passes());
-                EXPECT_TRUE(repaired.validation.shoalestKept);
-                std::cout << survey.file << " overplot 1:" << SCALE << ", " << partitions << " partitions"
-                          << (thin ? ", thin" : "") << ": before " << print(before) << "; added "
-                          << repaired.added.size() << ", dropped " << repaired.dropped.size() << ", after "
-                          << print(repaired.validation) << "\n";
-            }
+            std::ostringstream what;
+            what << survey.file << " overplot 1:" << SCALE << ", " << partitions << " partitions";
+            expectRepairsPass(validator, kept, before, what.str());
         }
     }
 }
