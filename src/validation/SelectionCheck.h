@@ -61,6 +61,8 @@ public:
     /// it can only make shoaler.
     class AdditionTest {
     public:
+        /// False when the entry joined a kept site: then nothing can fail.
+        bool canFail() const { return m_NewSite; }
         bool fails(std::uint32_t source) const
         {
             const ValidationSurvey::Sounding &p = m_Survey.soundings[source];

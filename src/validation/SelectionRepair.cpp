@@ -78,6 +78,8 @@ void addBackFailing(const ValidationSurvey &survey, SelectionCheck &check, std::
         // Soundings not queued passed every test, so only the new triangles
         // and edges can fail them.
         const SelectionCheck::AdditionTest around = check.additionTest(entry);
+        if (!around.canFail())
+            continue;
         survey.grid.forEachLeadingIn(check.affectedByAddition(entry), [&](std::uint32_t s) {
             if (!(survey.depth(s) < depth))
                 return false; // the rest of the cell is no shoaler
