@@ -202,6 +202,8 @@ TEST(select, RepairAddsBackWhatTheChartTestsFailAndThinDrops)
             EXPECT_EQ(run.exitCode, 0) << run.errors;
             EXPECT_EQ(idsOf(run.output), c.kept);
             EXPECT_NE(run.errors.find(c.summary), std::string::npos) << run.errors;
+            // The summary's seconds count the repair's own when it ran.
+            EXPECT_EQ(run.errors.find(", repair ") != std::string::npos, *c.repair != '\0') << run.errors;
         }
     EXPECT_EQ(runTool("repair_bad", {"select {in} -o {out} --repair sideways", survey, "", ""}).exitCode, 2);
 }

@@ -145,7 +145,7 @@ int runSelect(const SelectOptions &options)
     TUVIKSoundingTextReader::Result read;
     TUVIKSoundingSelection::Result selection;
     if (isSoundingText(options.input)) {
-        SelectRun run{options, read, selection, 0.0, 0.0, system.isGeographic()};
+        SelectRun run{options, read, selection, 0.0, 0.0, system.isGeographic(), std::nullopt};
         const long readStatus = readInput(options, readerChoice, read);
         if (readStatus != 0)
             return interrupted() ? ExitCode::CANCELLED : refuse(readRefusal(readStatus, run));
@@ -154,7 +154,7 @@ int runSelect(const SelectOptions &options)
             return refuse(error);
         selectionChoice.z = TUVIKSoundingSelection::DEPTH; // the reader gives depths whatever the file holds
     }
-    SelectRun run{options, read, selection, secondsSince(readStart), 0.0, system.isGeographic()};
+    SelectRun run{options, read, selection, secondsSince(readStart), 0.0, system.isGeographic(), std::nullopt};
     if (interrupted())
         return ExitCode::CANCELLED;
 
@@ -178,9 +178,11 @@ int runSelect(const SelectOptions &options)
         beforeRepair = selection.kept;
         std::sort(beforeRepair.begin(), beforeRepair.end());
         std::ostringstream repairSummary;
+        const Clock::time_point repairStart = Clock::now();
         const long repairStatus =
             repairSelection(read.soundings, system, selectionChoice, selection.groundFactor, options.repair == "thin",
                             options.edgeTolerance, selection.kept, repairSummary);
+        run.repairSeconds = secondsSince(repairStart);
         if (repairStatus != 0) {
             std::cerr << "tqtools3d select: the repair failed with " << describeStatus(repairStatus) << '\n';
             return ExitCode::LIBRARY_FAILED;

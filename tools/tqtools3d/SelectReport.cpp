@@ -124,9 +124,13 @@ void printSummary(std::ostream &out, const SelectRun &run, std::size_t kept)
     const Selection::Result &r = run.selection;
     const TQTIN_3_12_0::TUVIKSoundingTextReader::Result &read = run.read;
     char seconds[160];
-    std::snprintf(seconds, sizeof seconds, "%.2f s (read %.2f, select %.2f, write %.2f)",
-                  run.readSeconds + r.seconds.total + run.writeSeconds, run.readSeconds, r.seconds.total,
-                  run.writeSeconds);
+    const double total = run.readSeconds + r.seconds.total + run.repairSeconds.value_or(0.0) + run.writeSeconds;
+    if (run.repairSeconds)
+        std::snprintf(seconds, sizeof seconds, "%.2f s (read %.2f, select %.2f, repair %.2f, write %.2f)", total,
+                      run.readSeconds, r.seconds.total, *run.repairSeconds, run.writeSeconds);
+    else
+        std::snprintf(seconds, sizeof seconds, "%.2f s (read %.2f, select %.2f, write %.2f)", total, run.readSeconds,
+                      r.seconds.total, run.writeSeconds);
     out << "tqtools3d select: read " << read.numDataLines << " soundings; skipped " << read.numHeaderLines
         << " header line(s) and " << read.numNoData << " no-data sounding(s); kept " << kept << "; " << r.numPartitions
         << " partition(s)";

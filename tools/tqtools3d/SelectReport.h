@@ -5,6 +5,7 @@
 #include <tqtools3d/selection/TUVIKSoundingSelection.h>
 #include <tqtools3d/selection/TUVIKSoundingTextReader.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,7 +18,8 @@ struct SelectRun {
     const TQTIN_3_12_0::TUVIKSoundingSelection::Result &selection;
     double readSeconds;
     double writeSeconds;
-    bool geographic; ///< the input's coordinates are longitudes and latitudes
+    bool geographic;                     ///< the input's coordinates are longitudes and latitudes
+    std::optional<double> repairSeconds; ///< set when --repair ran
 };
 
 /// The message for a reader's refusal: the input, its line and what was wrong.
