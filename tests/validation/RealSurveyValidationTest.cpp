@@ -57,6 +57,19 @@ std::string print(const Report &r)
     return out.str();
 }
 
+// The radius selection of `source` under a budget of `budgetMB`, and the
+// number of partitions it made.
+void selectByRadius(TUVIKSoundingSource &source, TUVIKSoundingSuppression::Bias_Type bias, unsigned int budgetMB,
+                    const TUVIKPP_3_12_0::TUVIKArray<TUVIKPP_3_12_0::TUVIKArray<double>> &table, double scale,
+                    std::vector<Sounding> &kept, std::size_t &partitions)
+{
+    TUVIKSoundingSuppression suppression(source, bias, budgetMB, nullptr);
+    ASSERT_EQ(suppression.setRadiusMode(table, scale, false), 0);
+    ASSERT_EQ(suppression.process(), 0);
+    suppression.getAllSoundings(kept);
+    partitions = suppression.getNumPartitions();
+}
+
 // Repairs `kept` without and with thinning: after either no test fails, and
 // the figures are printed, named by `what`.
 void expectRepairsPass(TUVIKSelectionValidator &validator, const std::vector<Sounding> &kept, const Report &before,
@@ -92,12 +105,9 @@ TEST(RealSurveyValidation, RepairLeavesNoFailureOnEitherSurvey)
             for (const unsigned int budgetMB : {100u, 1u}) {
                 if (SANITIZED && scale != 5000.0)
                     continue;
-                TUVIKSoundingSuppression suppression(source, survey.bias, budgetMB, nullptr);
-                ASSERT_EQ(suppression.setRadiusMode(table, scale, false), 0);
-                ASSERT_EQ(suppression.process(), 0);
                 std::vector<Sounding> kept;
-                suppression.getAllSoundings(kept);
-                const std::size_t partitions = suppression.getNumPartitions();
+                std::size_t partitions = 0;
+                ASSERT_NO_FATAL_FAILURE(selectByRadius(source, survey.bias, budgetMB, table, scale, kept, partitions));
                 SCOPED_TRACE(testing::Message()
                              << survey.file << " at 1 : " << scale << ", " << partitions << " partitions");
 
@@ -154,12 +164,10 @@ TEST(RealSurveyValidation, DozensOfPartitionsRepairAndThinAsOne)
             std::size_t thinnedConflicts[2] = {0, 0};
             const unsigned int budgets[2] = {100u, 1u};
             for (int b = 0; b < 2; ++b) {
-                TUVIKSoundingSuppression suppression(tiled, layout.survey.bias, budgets[b], nullptr);
-                ASSERT_EQ(suppression.setRadiusMode(table, scale, false), 0);
-                ASSERT_EQ(suppression.process(), 0);
                 std::vector<Sounding> kept;
-                suppression.getAllSoundings(kept);
-                const std::size_t partitions = suppression.getNumPartitions();
+                std::size_t partitions = 0;
+                ASSERT_NO_FATAL_FAILURE(
+                    selectByRadius(tiled, layout.survey.bias, budgets[b], table, scale, kept, partitions));
                 SCOPED_TRACE(testing::Message()
                              << layout.survey.file << " at 1 : " << scale << ", " << partitions << " partitions");
                 EXPECT_EQ(partitions == 1, b == 0);
